@@ -1,0 +1,221 @@
+#include "platform/Engine.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/Audio.h"
+#include "platform/DeviceInput.h"
+#include "platform/Input.h"
+#include "platform/LevelLoader.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Prefabs.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/Sequence.h"
+#include "platform/StateDump.h"
+#include "platform/Storage.h"
+
+namespace sq {
+namespace {
+
+Engine*& CurrentSlot() {
+    static Engine* current = nullptr;
+    return current;
+}
+
+std::string ExecutableDir() {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    buffer[n] = 0;
+    return std::filesystem::path(buffer).parent_path().string();
+}
+
+// The assets folder: SQUIDGE_ASSETS, else the first "assets" folder found
+// next to the executable or above it (a build tree sits below the source).
+std::string FindAssetsDir() {
+    if (const char* env = std::getenv("SQUIDGE_ASSETS"); env && *env) return env;
+    std::filesystem::path dir = ExecutableDir();
+    for (int i = 0; i < 5 && !dir.empty(); ++i) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir / "assets" / "scenes.json", ec)) return (dir / "assets").string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return "assets";
+}
+
+}  // namespace
+
+Engine* Engine::Current() { return CurrentSlot(); }
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    previous_ = CurrentSlot();
+    CurrentSlot() = this;
+    assetsDir_ = options_.assetsDir.empty() ? FindAssetsDir() : options_.assetsDir;
+    dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    if (!EnsureDirectory(dataDir_)) Log::Warning("cannot create the data folder " + dataDir_ + "; progress will not be kept");
+    random_ = std::make_unique<Random>(options_.seed);
+    sequences_ = std::make_unique<Sequences>();
+    input_ = std::make_unique<Input>();
+    prefs_ = std::make_unique<Preferences>(dataDir_ + "/prefs.json");
+    physics_ = std::make_unique<Physics>();
+    audio_ = std::make_unique<Audio>(options_.audio);
+    render_ = std::make_unique<RenderSystem>(options_.headless, options_.width, options_.height, assetsDir_);
+    scene_ = std::make_unique<Scene>(*this);
+    ReadSceneList();
+}
+
+Engine::~Engine() {
+    // The scene first: its components unregister from the services.
+    sequences_->Clear();
+    scene_.reset();
+    render_.reset();
+    audio_.reset();
+    physics_.reset();
+    if (CurrentSlot() == this) CurrentSlot() = previous_;
+}
+
+void Engine::ReadSceneList() {
+    std::string path = assetsDir_ + "/scenes.json";
+    auto text = ReadWholeFile(path);
+    if (!text.ok()) {
+        Log::Warning("no scene list: " + text.error().Describe());
+        return;
+    }
+    try {
+        auto doc = nlohmann::json::parse(text.value());
+        for (const auto& entry : doc.at("scenes")) {
+            sceneNames_.push_back(entry.at("name").get<std::string>());
+            scenePaths_.push_back(entry.at("path").get<std::string>());
+        }
+    } catch (const std::exception& e) {
+        sceneNames_.clear();
+        scenePaths_.clear();
+        Log::Error(path + ": " + e.what());
+    }
+}
+
+int Engine::SceneIndex(const std::string& name) const {
+    auto it = std::find(sceneNames_.begin(), sceneNames_.end(), name);
+    return it == sceneNames_.end() ? -1 : static_cast<int>(it - sceneNames_.begin());
+}
+
+std::string Engine::ScenePath(const std::string& nameOrPath) const {
+    int index = SceneIndex(nameOrPath);
+    if (index >= 0) return assetsDir_ + "/" + scenePaths_[static_cast<size_t>(index)];
+    std::string inLevels = assetsDir_ + "/levels/" + nameOrPath + ".tmj";
+    if (FileExists(inLevels)) return inLevels;
+    return nameOrPath;
+}
+
+void Engine::LoadScene(const std::string& nameOrPath) { pendingScene_ = nameOrPath; }
+
+Result<void> Engine::LoadSceneNow(const std::string& nameOrPath) {
+    std::string path = ScenePath(nameOrPath);
+    std::string name = std::filesystem::path(path).stem().string();
+    int index = SceneIndex(name);
+    if (!scene_->Name().empty()) SceneUnloading.Raise(scene_->Name());
+    scene_->Clear();
+    physics_->ResetContacts();
+    scene_->BeginBuild(name, index);
+    Result<void> result = LoadLevel(path, *scene_);
+    if (!result.ok()) {
+        scene_->AbandonBuild();
+        Log::Error("the level did not load: " + result.error().Describe());
+        return result;
+    }
+    scene_->EndBuild();
+    SceneLoaded.Raise(name);
+    return {};
+}
+
+Object* Engine::Instantiate(const std::string& prefab, Vec3 position, Object* parent) {
+    auto result = InstantiatePrefab(assetsDir_, prefab, *scene_, parent, position);
+    if (!result.ok()) {
+        Log::Error("cannot instantiate " + prefab + ": " + result.error().Describe());
+        return nullptr;
+    }
+    return result.value();
+}
+
+void Engine::Step(float dt) {
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
+    const uint64_t frame = time_.frameCount;
+    sequences_->BeginFrame(frame);
+
+    input_->BeginFrame();
+    if (!options_.headless && !PumpDeviceEvents(*input_, *render_)) quitRequested_ = true;
+    if (script_) script_->Apply(frame, *input_);
+
+    const float unscaled = dt;
+    const float scaled = std::min(dt, time_.maximumDeltaTime) * std::max(0.0f, time_.timeScale);
+    time_.unscaledDeltaTime = unscaled;
+
+    scene_->RunFirstFrames();
+
+    // Fixed physics steps on scaled time; the small epsilon keeps 50 Hz steps
+    // from drifting against 60 Hz frames through rounding.
+    physicsAccumulator_ += scaled;
+    const double step = time_.fixedDeltaTime;
+    if (step > 0) {
+        time_.inPhysicsStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        while (physicsAccumulator_ + 1e-9 >= step) {
+            physicsAccumulator_ -= step;
+            time_.fixedTime += step;
+            scene_->RunPhysicsStep();
+            physics_->Step(*scene_);
+        }
+        time_.inPhysicsStep = false;
+    }
+
+    time_.deltaTime = scaled;
+    time_.time += scaled;
+    time_.unscaledTime += unscaled;
+
+    scene_->RunFirstFrames();
+    scene_->RunFrame();
+    sequences_->Advance(scaled, unscaled);
+    scene_->RunAfterFrame();
+    if (!options_.headless && options_.render) render_->Render(*scene_);
+
+    scene_->FlushDestroyed();
+    ++time_.frameCount;
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        (void)LoadSceneNow(next);
+    }
+}
+
+void Engine::Render() { render_->Render(*scene_); }
+
+bool Engine::SaveScreenshot(const std::string& path) { return render_->SavePng(path); }
+
+void Engine::Dump(StateDump& root) {
+    root.Set("scene", scene_->Name());
+    root.Set("frame", time_.frameCount);
+    root.Set("time", time_.time);
+    std::vector<Object*> objects;
+    scene_->AllObjects(objects);
+    for (Object* o : objects) {
+        StateDump entry = root.Append("objects");
+        entry.Set("name", o->Name());
+        entry.Set("active", o->ActiveInHierarchy());
+        entry.Set("position", o->GetTransform().Position());
+    }
+    scene_->ForEachComponent([&](Component& c) { c.DumpState(root); }, true);
+    root.Set("hash", std::to_string(root.Hash("hash")));
+}
+
+}  // namespace sq

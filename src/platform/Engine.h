@@ -1,0 +1,121 @@
+#pragma once
+// The engine: owns the scene and every service, and runs frames in the fixed
+// order gameplay relies on:
+//   input; zero or more physics steps (OnPhysicsStep on every component, then
+//   trigger enter/stay/leave); first-frame calls; OnFrame; timed sequences;
+//   OnAfterFrame; render; end-of-frame destruction and scene loads.
+//
+// Gameplay reaches the services through Engine::Current(); tests build their
+// own headless Engine, which becomes current while it lives.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/Result.h"
+#include "platform/Time.h"
+
+namespace sq {
+
+class Scene;
+class Physics;
+class RenderSystem;
+class Audio;
+class Input;
+class Preferences;
+class Random;
+class Sequences;
+class StateDump;
+class Object;
+class InputScript;
+struct Vec3;
+
+struct EngineOptions {
+    bool headless = true;     // no window; frames render to an offscreen target
+    bool audio = false;       // open an audio device (falls back to silence)
+    int width = 1280;         // pixels
+    int height = 720;
+    uint64_t seed = 0;
+    std::string assetsDir;    // empty: the build's assets folder
+    std::string dataDir;      // empty: $XDG_DATA_HOME/squidge or ~/.local/share/squidge
+    bool render = true;       // headless runs that need no pixels may skip drawing
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    const EngineOptions& Options() const { return options_; }
+    Time& GetTime() { return time_; }
+    Scene& GetScene() { return *scene_; }
+    Physics& GetPhysics() { return *physics_; }
+    RenderSystem& GetRender() { return *render_; }
+    Audio& GetAudio() { return *audio_; }
+    Input& GetInput() { return *input_; }
+    Preferences& GetPrefs() { return *prefs_; }
+    Random& GetRandom() { return *random_; }
+    Sequences& GetSequences() { return *sequences_; }
+
+    const std::string& AssetsDir() const { return assetsDir_; }
+    const std::string& DataDir() const { return dataDir_; }
+
+    // The ordered scene list (assets/scenes.json): names and their level files.
+    const std::vector<std::string>& SceneNames() const { return sceneNames_; }
+    int SceneIndex(const std::string& name) const;  // -1 when not in the list
+    // Resolves a scene name from the list, a level name in assets/levels, or a path.
+    std::string ScenePath(const std::string& nameOrPath) const;
+
+    // Loads at the end of the current frame (or at once between frames).
+    void LoadScene(const std::string& nameOrPath);
+    // Loads now; on failure the error is logged, the scene is left empty and
+    // the game stays up.
+    Result<void> LoadSceneNow(const std::string& nameOrPath);
+    // An object tree from assets/prefabs/NAME.json; null (with a log line) on error.
+    Object* Instantiate(const std::string& prefab, Vec3 position, Object* parent = nullptr);
+
+    // One frame of `dt` seconds (headless runs pass 1/60): input (devices in
+    // a window, then the attached script), then the frame.
+    void Step(float dt);
+    // Feeds this script's events at their frames (not owned; null detaches).
+    void AttachInputScript(InputScript* script) { script_ = script; }
+    // Scene notifications: after a scene finished loading / before one is cleared.
+    Event<const std::string&> SceneLoaded;
+    Event<const std::string&> SceneUnloading;
+    void Render();
+    bool SaveScreenshot(const std::string& path);
+    // The --dump-state document.
+    void Dump(StateDump& root);
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    void ReadSceneList();
+    EngineOptions options_;
+    std::string assetsDir_;
+    std::string dataDir_;
+    Time time_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Sequences> sequences_;
+    std::vector<std::string> sceneNames_;
+    std::vector<std::string> scenePaths_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+    double physicsAccumulator_ = 0;
+    InputScript* script_ = nullptr;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace sq

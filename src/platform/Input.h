@@ -1,0 +1,125 @@
+#pragma once
+// One per-frame input state for the whole game. Devices (keyboard, mouse,
+// touch, game controllers) and scripted input all feed it; gameplay reads
+// actions, the stick and touches, never devices.
+//
+// Screen coordinates are pixels of the output, origin top-left, y down.
+// The mouse acts as one finger (touch id 0) while its left button is held.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Result.h"
+
+namespace sq {
+
+enum class Action : int { Left, Right, Up, Down, Jump, Dash, Reset, Pause, Count };
+constexpr int kActionCount = static_cast<int>(Action::Count);
+std::string_view ActionName(Action action);
+bool ActionFromName(std::string_view name, Action& out);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+enum class InputDevice { None, Touch, Keyboard, Controller };
+
+struct Touch {
+    int id = 0;
+    Vec2 position;       // screen pixels
+    Vec2 startPosition;  // where it went down
+    Vec2 delta;          // since last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    Input();
+
+    // ---- reading (gameplay) ----
+    bool Held(Action a) const { return held_[Index(a)]; }
+    bool Pressed(Action a) const { return pressed_[Index(a)]; }    // went down this frame
+    bool Released(Action a) const { return released_[Index(a)]; }  // went up this frame
+    // Controller stick (or d-pad) in -1..1, y up, dead zone applied.
+    Vec2 Stick() const { return stick_; }
+    // Active touches this frame; an ended touch is listed once, in phase Ended.
+    const std::vector<Touch>& Touches() const { return touches_; }
+    InputDevice LastDevice() const { return lastDevice_; }
+    bool ControllerConnected() const { return controllers_ > 0; }
+    bool KeyHeld(std::string_view keyName) const;  // raw key by name, e.g. "F1"
+
+    // ---- bindings: key names as SDL spells them ("Left", "A", "Space"),
+    // controller buttons as "a", "b", "x", "y", "dpleft", "start" ... ----
+    void Bind(Action a, std::vector<std::string> keyNames);
+    void BindButtons(Action a, std::vector<std::string> buttonNames);
+    const std::vector<std::string>& Bindings(Action a) const { return keys_[Index(a)]; }
+    const std::vector<std::string>& ButtonBindings(Action a) const { return buttons_[Index(a)]; }
+    void ResetBindings();  // arrows/WASD, Space/Z jump, X/Shift dash, R reset, Escape/P pause
+
+    // ---- feeding (devices, scripts, tests) ----
+    // Starts a new frame: clears pressed/released, ages touches.
+    void BeginFrame();
+    // Logical action, bypassing bindings (scripts, tests).
+    void SetAction(Action a, bool down, InputDevice from = InputDevice::Keyboard);
+    void KeyEvent(std::string_view keyName, bool down);
+    void ButtonEvent(std::string_view buttonName, bool down);
+    void StickEvent(Vec2 value);  // raw, before the dead zone
+    void TouchEvent(int id, TouchPhase phase, Vec2 position);
+    void ControllerAdded() { ++controllers_; }
+    void ControllerRemoved() { if (controllers_ > 0) --controllers_; }
+    void ReleaseAll();
+
+    static constexpr float kStickDeadZone = 0.2f;
+
+private:
+    static size_t Index(Action a) { return static_cast<size_t>(a); }
+    void RefreshAction(Action a, InputDevice from);
+
+    std::array<bool, kActionCount> held_{};
+    std::array<bool, kActionCount> pressed_{};
+    std::array<bool, kActionCount> released_{};
+    // Why each action is held: logical, keys, buttons (any one holds it).
+    std::array<bool, kActionCount> logical_{};
+    std::array<int, kActionCount> keyCount_{};
+    std::array<int, kActionCount> buttonCount_{};
+    std::array<std::vector<std::string>, kActionCount> keys_;
+    std::array<std::vector<std::string>, kActionCount> buttons_;
+    std::vector<std::string> heldKeys_;
+    std::vector<std::string> heldButtons_;
+    std::vector<Touch> touches_;
+    Vec2 stick_;
+    Vec2 stickRaw_;
+    int controllers_ = 0;
+    InputDevice lastDevice_ = InputDevice::None;
+};
+
+// A text script of input by frame (0 = the first frame run), one event a line:
+//   FRAME down|up KEY            logical key (left right up down jump dash reset pause) or a key name
+//   FRAME touch-down|touch-move|touch-up ID X Y    screen pixels
+//   # comment
+class InputScript {
+public:
+    struct Event {
+        uint64_t frame = 0;
+        enum class Kind { Down, Up, TouchDown, TouchMove, TouchUp } kind = Kind::Down;
+        std::string key;
+        int touchId = 0;
+        Vec2 position;
+    };
+    static Result<InputScript> Parse(std::string_view text, std::string_view fileName);
+    static Result<InputScript> Load(const std::string& path);
+    // Feeds the events of `frame` into `input` (call after BeginFrame).
+    void Apply(uint64_t frame, Input& input);
+    const std::vector<Event>& Events() const { return events_; }
+    uint64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+    static std::string Format(const Event& e);
+
+private:
+    std::vector<Event> events_;  // sorted by frame, stable
+    size_t next_ = 0;
+};
+
+// Applies one script event to the input.
+void ApplyScriptEvent(const InputScript::Event& e, Input& input);
+
+}  // namespace sq

@@ -1,0 +1,166 @@
+#pragma once
+// Components registered by name with their designer fields: a small
+// reflection table the level and prefab loaders use. A component registers
+// itself next to its class, in its .cpp:
+//
+//   static const auto kRegistration = ComponentType<Squasher>("Squasher")
+//       .Field("Speed", &Squasher::Speed)
+//       .Field("Target", &Squasher::Target);  // Weak<Object>: an object reference
+//
+// Field kinds follow from the member's C++ type: bool, int, float, double,
+// std::string, Color, Vec2, Vec3, any enum (given as a number or, with
+// EnumNames, by name), Weak<Object>, std::vector<float|int|std::string|Vec2|Vec3>.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace sq {
+
+enum class FieldKind { Bool, Int, Float, String, Color, Vec2, Vec3, Enum, ObjectRef, FloatList, IntList, StringList, Vec2List, Vec3List };
+std::string_view FieldKindName(FieldKind kind);
+
+// A value read from a level or prefab, already converted by the loader.
+struct FieldValue {
+    FieldKind kind = FieldKind::Float;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+    Color color;
+    Vec3 vec;
+    Object* object = nullptr;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+    std::vector<Vec3> vecs;
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    std::vector<std::pair<std::string, int>> enumNames;
+    // Sets the field; false with `error` filled when the value does not fit.
+    std::function<bool(Component&, const FieldValue&, std::string& error)> set;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Get();
+    void Add(TypeInfo info);
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(const Component& component) const;
+    std::string_view NameOf(const Component& component) const;  // empty when unregistered
+    std::vector<std::string> Names() const;
+    TypeInfo* FindMutable(std::string_view name);
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+namespace detail {
+template <class M> struct FieldTraits;
+template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
+template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
+template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
+template <> struct FieldTraits<double> { static constexpr FieldKind kind = FieldKind::Float; };
+template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
+template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
+template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
+template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldTraits<Weak<Object>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+template <> struct FieldTraits<std::vector<float>> { static constexpr FieldKind kind = FieldKind::FloatList; };
+template <> struct FieldTraits<std::vector<int>> { static constexpr FieldKind kind = FieldKind::IntList; };
+template <> struct FieldTraits<std::vector<std::string>> { static constexpr FieldKind kind = FieldKind::StringList; };
+template <> struct FieldTraits<std::vector<Vec2>> { static constexpr FieldKind kind = FieldKind::Vec2List; };
+template <> struct FieldTraits<std::vector<Vec3>> { static constexpr FieldKind kind = FieldKind::Vec3List; };
+
+bool AssignField(bool& out, const FieldValue& v, std::string& error);
+bool AssignField(int& out, const FieldValue& v, std::string& error);
+bool AssignField(float& out, const FieldValue& v, std::string& error);
+bool AssignField(double& out, const FieldValue& v, std::string& error);
+bool AssignField(std::string& out, const FieldValue& v, std::string& error);
+bool AssignField(Color& out, const FieldValue& v, std::string& error);
+bool AssignField(Vec2& out, const FieldValue& v, std::string& error);
+bool AssignField(Vec3& out, const FieldValue& v, std::string& error);
+bool AssignField(Weak<Object>& out, const FieldValue& v, std::string& error);
+bool AssignField(std::vector<float>& out, const FieldValue& v, std::string& error);
+bool AssignField(std::vector<int>& out, const FieldValue& v, std::string& error);
+bool AssignField(std::vector<std::string>& out, const FieldValue& v, std::string& error);
+bool AssignField(std::vector<Vec2>& out, const FieldValue& v, std::string& error);
+bool AssignField(std::vector<Vec3>& out, const FieldValue& v, std::string& error);
+// Enums: a number, or a name from `names`.
+bool AssignEnum(int& out, const FieldValue& v, const std::vector<std::pair<std::string, int>>& names, std::string& error);
+}  // namespace detail
+
+template <class T>
+class ComponentType {
+public:
+    explicit ComponentType(std::string_view name) {
+        TypeInfo info;
+        info.name = std::string(name);
+        info.type = std::type_index(typeid(T));
+        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        ComponentRegistry::Get().Add(std::move(info));
+        name_ = std::string(name);
+    }
+
+    template <class M>
+    ComponentType& Field(std::string_view fieldName, M T::*member) {
+        FieldInfo field;
+        field.name = std::string(fieldName);
+        if constexpr (std::is_enum_v<M>) {
+            field.kind = FieldKind::Enum;
+            field.set = [member](Component& c, const FieldValue& v, std::string& error) {
+                int raw = 0;
+                if (!detail::AssignEnum(raw, v, {}, error)) return false;
+                static_cast<T&>(c).*member = static_cast<M>(raw);
+                return true;
+            };
+        } else {
+            field.kind = detail::FieldTraits<M>::kind;
+            field.set = [member](Component& c, const FieldValue& v, std::string& error) {
+                return detail::AssignField(static_cast<T&>(c).*member, v, error);
+            };
+        }
+        Info().fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // An enum field that also accepts its value names ("ONE_WAY").
+    template <class E>
+    ComponentType& EnumField(std::string_view fieldName, E T::*member, std::vector<std::pair<std::string, int>> names) {
+        static_assert(std::is_enum_v<E>);
+        FieldInfo field;
+        field.name = std::string(fieldName);
+        field.kind = FieldKind::Enum;
+        field.enumNames = names;
+        field.set = [member, names](Component& c, const FieldValue& v, std::string& error) {
+            int raw = 0;
+            if (!detail::AssignEnum(raw, v, names, error)) return false;
+            static_cast<T&>(c).*member = static_cast<E>(raw);
+            return true;
+        };
+        Info().fields.push_back(std::move(field));
+        return *this;
+    }
+
+private:
+    TypeInfo& Info() { return *ComponentRegistry::Get().FindMutable(name_); }
+    std::string name_;
+};
+
+}  // namespace sq

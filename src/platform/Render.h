@@ -1,0 +1,164 @@
+#pragma once
+// Drawing: the render system, renderer components, cameras. Renderers draw
+// in world space through the scene's main Camera, except objects on the "UI"
+// layer, which draw in screen space (UI units: origin bottom-left, y up,
+// 1 unit = 1 pixel of the current output size).
+//
+// Sorting: by sorting layer (SortingLayers order), then sortingOrder, then
+// creation order. Pixel output is identical from run to run headless.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+struct SDL_Renderer;
+
+namespace sq {
+
+// Named colour, float and texture properties, as shaders read them.
+struct Material {
+    std::string name;
+    std::map<std::string, Color, std::less<>> colors;
+    std::map<std::string, float, std::less<>> floats;
+    std::map<std::string, std::string, std::less<>> textures;
+    Color GetColor(std::string_view key, Color fallback = Color::White()) const;
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    void SetColor(std::string_view key, Color c) { colors.insert_or_assign(std::string(key), c); }
+    void SetFloat(std::string_view key, float f) { floats.insert_or_assign(std::string(key), f); }
+};
+
+// Vertices in the renderer's local space. Triangles index vertices, three
+// per triangle. colors and uvs are optional (empty, or one per vertex).
+struct Mesh {
+    std::vector<Vec3> vertices;
+    std::vector<Vec2> uvs;
+    std::vector<Color> colors;
+    std::vector<int> triangles;
+    void Clear() { vertices.clear(); uvs.clear(); colors.clear(); triangles.clear(); }
+};
+
+class SortingLayers {
+public:
+    // Back to front: "Background", "Default", "Platform", "Player", "Foreground", "UI".
+    // Unknown names sort as "Default".
+    static int Order(std::string_view layerName);
+};
+
+class Renderer : public Component {
+public:
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+    Color color = Color::White();  // multiplied with vertex colours
+    Material material;
+    bool visible = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Draws through the render system's current pass.
+    virtual void Draw(class RenderPass& pass) = 0;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    Mesh mesh;
+    void Draw(RenderPass& pass) override;
+};
+
+// A filled rectangle (or a texture, when `texture` names a PNG in assets) of
+// `size` world units centred on the object.
+class SpriteRenderer : public Renderer {
+public:
+    Vec2 size{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+    std::string texture;
+    bool flipX = false;
+    bool flipY = false;
+    void Draw(RenderPass& pass) override;
+};
+
+class LineRenderer : public Renderer {
+public:
+    std::vector<Vec3> points;
+    float width = 2;  // world units
+    bool loop = false;
+    bool useWorldSpace = false;
+    Color startColor = Color::White();
+    Color endColor = Color::White();
+    void Draw(RenderPass& pass) override;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class TextRenderer : public Renderer {
+public:
+    std::string text;   // UTF-8
+    float fontSize = 32;  // world (or UI) units of line height
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    void Draw(RenderPass& pass) override;
+};
+
+class Camera : public Component {
+public:
+    float orthographicSize = 540;  // half the view height in world units
+    Color background{0.12f, 0.13f, 0.18f, 1};
+    void OnEnable() override;
+    void OnDisable() override;
+    // World <-> screen pixels (y down, origin top-left) for the current output size.
+    Vec2 WorldToScreen(Vec3 world) const;
+    Vec3 ScreenToWorld(Vec2 screen) const;
+};
+
+// What a renderer draws with: transforms and submits geometry.
+class RenderPass {
+public:
+    virtual ~RenderPass() = default;
+    // Triangles in world (or UI) space, already transformed.
+    virtual void Geometry(const Vec2* positions, const Color* colors, const Vec2* uvs, int vertexCount,
+                          const int* indices, int indexCount, const std::string& texture = {}) = 0;
+    virtual void Text(const std::string& text, Vec2 position, float size, Color color, TextAlign align, bool bold) = 0;
+    // Scratch buffers that persist across frames, so drawing allocates nothing.
+    std::vector<Vec2> scratchPositions;
+    std::vector<Color> scratchColors;
+    std::vector<Vec2> scratchUvs;
+    std::vector<int> scratchIndices;
+};
+
+class RenderSystem {
+public:
+    // Headless renders into an offscreen surface; otherwise opens a window.
+    RenderSystem(bool headless, int width, int height, const std::string& assetsDir);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    bool Ok() const;  // false when no window/target could be made (logged)
+    int Width() const;
+    int Height() const;
+    void Resize(int width, int height);
+    void ToggleFullscreen();
+    void SetVsync(bool on);
+
+    void Render(Scene& scene);
+    bool SavePng(const std::string& path);  // the last rendered frame
+    // The last rendered frame as RGBA8 rows, top to bottom.
+    bool ReadPixels(std::vector<uint8_t>& rgba);
+
+    Camera* MainCamera() const;
+
+    // Used by Renderer / Camera.
+    void Register(Renderer* renderer);
+    void Unregister(Renderer* renderer);
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sq

@@ -1,0 +1,113 @@
+#pragma once
+// The loaded scene: owns every object and drives the component calls.
+//
+// There is one Scene for the whole run; loading another scene clears it
+// (except objects kept across loads) and builds the new content into it, so
+// references to the Scene itself never dangle.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace sq {
+
+class Engine;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& GetEngine() const { return engine_; }
+    const std::string& Name() const { return name_; }
+    // Build position in the scene list, -1 when loaded by path.
+    int BuildIndex() const { return buildIndex_; }
+
+    // A new, active, empty object. While a level is being built the created
+    // calls wait until EndBuild; otherwise components added later get theirs at once.
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    // Destroyed at the end of the frame (Weak refs read null at once).
+    void Destroy(Object* object);
+    void Destroy(Component* component);
+    // Destroyed now, with OnDisable/OnDestroy calls.
+    void DestroyImmediate(Object* object);
+
+    template <class T> T* FindFirst(bool includeInactive = false) const;
+    template <class T> void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
+    Object* FindObject(std::string_view name) const;  // first active object with that name
+    Object* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
+    // Objects in creation order, destroyed ones excluded.
+    void AllObjects(std::vector<Object*>& out) const;
+    const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }
+
+    // ---- used by the engine and the loaders ----
+    // While a batch is open, created/enabled calls wait, so loaders can set
+    // designer fields and references first; they run, in creation order,
+    // when the outermost batch closes. Batches nest.
+    void BeginBatch();
+    void EndBatch();
+    bool Building() const { return batchDepth_ > 0; }
+    // A scene load: sets the name and build index and opens a batch.
+    void BeginBuild(std::string name, int buildIndex);
+    void EndBuild() { EndBatch(); }
+    // Throws away every object created since BeginBuild (a level that failed to load).
+    void AbandonBuild();
+    // Removes every object not kept across loads (with their disable/destroy calls).
+    void Clear();
+    void RunFirstFrames();
+    void RunPhysicsStep();
+    void RunFrame();
+    void RunAfterFrame();
+    void FlushDestroyed();
+    void ForEachComponent(const std::function<void(Component&)>& fn, bool activeOnly = true) const;
+
+    // Component bookkeeping (called by Object).
+    void ComponentAdded(Component* component);
+    void ActivationChanged(Object* object, bool nowActive);
+    void ComponentEnabledChanged(Component* component);
+
+private:
+    void DeliverEnable(Component* c);
+    void DeliverDisable(Component* c);
+    void DestroyNow(Object* object);
+    template <class Fn> void ForLive(Fn&& fn);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_ = -1;
+    int batchDepth_ = 0;
+    size_t buildFirstObject_ = 0;
+    uint64_t nextId_ = 1;
+    std::vector<std::unique_ptr<Object>> objects_;
+    // Every component in creation order; destroyed entries are removed in FlushDestroyed.
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingCreate_;
+    bool hasPendingDestroy_ = false;
+};
+
+template <class T>
+T* Scene::FindFirst(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->IsDestroyed()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    }
+    return nullptr;
+}
+
+template <class T>
+void Scene::FindAll(std::vector<T*>& out, bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->IsDestroyed()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+    }
+}
+
+}  // namespace sq

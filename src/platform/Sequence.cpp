@@ -1,0 +1,192 @@
+#include "platform/Sequence.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+
+namespace sq {
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        Log::Error(std::string("sequence stopped by an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("sequence stopped by an unknown exception");
+    }
+}
+
+Sequence& Sequence::operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = o.handle_;
+        o.handle_ = {};
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (handle_) handle_.destroy();
+}
+
+void Sequence::await_suspend(Handle awaiting) noexcept {
+    // The child becomes part of the awaiting chain; the scheduler owns it now.
+    Handle child = Release();
+    awaiting.promise().child = child;
+    awaiting.promise().waitKind = WaitKind::None;
+    child.promise().parent = awaiting;
+    child.resume();  // runs synchronously up to its first wait, like any start
+    // If it finished at once, the scheduler resumes the parent on its next pass;
+    // a child that ends without waiting costs the parent one frame at most.
+}
+
+Sequences::~Sequences() { Clear(); }
+
+Sequence::Handle Sequences::Innermost(Sequence::Handle h) {
+    while (h.promise().child) h = h.promise().child;
+    return h;
+}
+
+bool Sequences::ResumeChain(Sequence::Handle root) {
+    Sequence::Handle h = Innermost(root);
+    h.resume();
+    // Finished children hand control back to their parents at once.
+    while (h.done() && h.promise().parent) {
+        Sequence::Handle parent = h.promise().parent;
+        parent.promise().child = {};
+        h.destroy();
+        h = parent;
+        h.resume();
+        if (!h.done()) {
+            // The parent may have started awaiting another child that finished immediately.
+            Sequence::Handle inner = Innermost(h);
+            if (inner != h && inner.done()) {
+                h = inner;
+                continue;
+            }
+        }
+    }
+    return root.done();
+}
+
+void Sequences::Destroy(Running& r) {
+    if (!r.root) return;
+    // Destroy children first (innermost out).
+    std::vector<Sequence::Handle> chain;
+    for (Sequence::Handle h = r.root; h; h = h.promise().child) chain.push_back(h);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+    r.root = {};
+}
+
+SequenceHandle Sequences::Start(Component& owner, Sequence sequence, std::string_view kind) {
+    if (!kind.empty()) StopKind(owner, kind);
+    Sequence::Handle handle = sequence.Release();
+    if (!handle) return {};
+    uint64_t id = nextId_++;
+    running_.push_back({id, &owner, owner.Life(), std::string(kind), handle, false, frame_});
+    // Synchronous up to the first wait.
+    bool finished = ResumeChain(handle);
+    auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) { return r.id == id; });
+    if (it != running_.end() && (finished || it->stopped)) {
+        if (advancing_ == 0) {
+            Destroy(*it);
+            running_.erase(it);
+        } else {
+            it->stopped = true;
+        }
+        return {id};
+    }
+    return {id};
+}
+
+void Sequences::Stop(SequenceHandle handle) {
+    for (auto& r : running_)
+        if (r.id == handle.id) r.stopped = true;
+}
+
+void Sequences::StopAll(const Component& owner) {
+    for (auto& r : running_)
+        if (r.owner == &owner) r.stopped = true;
+}
+
+void Sequences::StopKind(const Component& owner, std::string_view kind) {
+    for (auto& r : running_)
+        if (r.owner == &owner && r.kind == kind) r.stopped = true;
+}
+
+bool Sequences::IsRunning(SequenceHandle handle) const {
+    return std::any_of(running_.begin(), running_.end(), [&](const Running& r) {
+        return r.id == handle.id && !r.stopped && r.root && !r.root.done();
+    });
+}
+
+bool Sequences::IsRunning(const Component& owner, std::string_view kind) const {
+    return std::any_of(running_.begin(), running_.end(), [&](const Running& r) {
+        return r.owner == &owner && r.kind == kind && !r.stopped && r.root && !r.root.done();
+    });
+}
+
+size_t Sequences::Count() const {
+    return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](const Running& r) {
+        return !r.stopped && r.root && !r.root.done();
+    }));
+}
+
+void Sequences::Advance(double deltaTime, double unscaledDeltaTime) {
+    ++advancing_;
+    // Index loop: sequences started during this pass wait for the next frame.
+    const size_t count = running_.size();
+    for (size_t i = 0; i < count && i < running_.size(); ++i) {
+        Running& r = running_[i];
+        if (r.stopped || !r.root || r.root.done()) continue;
+        if (r.startedFrame == frame_) continue;
+        if (r.ownerLife.expired() || !*r.ownerLife.lock()) {
+            r.stopped = true;
+            continue;
+        }
+        Sequence::promise_type& p = Innermost(r.root).promise();
+        bool ready = false;
+        switch (p.waitKind) {
+            case WaitKind::None:
+            case WaitKind::Frame: ready = true; break;
+            case WaitKind::Seconds:
+                p.waitLeft -= deltaTime;
+                ready = p.waitLeft <= 0;
+                break;
+            case WaitKind::RealSeconds:
+                p.waitLeft -= unscaledDeltaTime;
+                ready = p.waitLeft <= 0;
+                break;
+            case WaitKind::Until: ready = !p.until || p.until(); break;
+        }
+        if (!ready) continue;
+        p.waitKind = WaitKind::None;
+        p.until = nullptr;
+        bool finished = ResumeChain(running_[i].root);
+        if (finished) running_[i].stopped = true;
+    }
+    --advancing_;
+    if (advancing_ == 0) {
+        for (auto& r : running_)
+            if (r.stopped || !r.root || r.root.done()) Destroy(r);
+        std::erase_if(running_, [](const Running& r) { return !r.root; });
+    }
+}
+
+void Sequences::Clear() {
+    for (auto& r : running_) Destroy(r);
+    running_.clear();
+}
+
+SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string_view kind) {
+    return Engine::Current()->GetSequences().Start(owner, std::move(sequence), kind);
+}
+
+void StopSequence(SequenceHandle handle) { Engine::Current()->GetSequences().Stop(handle); }
+
+void StopSequences(const Component& owner) { Engine::Current()->GetSequences().StopAll(owner); }
+
+}  // namespace sq
