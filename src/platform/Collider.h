@@ -1,0 +1,147 @@
+#pragma once
+// Collision shapes for the physics queries and trigger volumes. A collider's
+// shape is given in its object's local space (plus `offset`) and goes through
+// the object's world transform: position, rotation and lossy scale, so a unit
+// box scaled (240, 48) is a 240 x 48 box.
+//
+// Shape fields may be written directly; the next physics step picks the change
+// up. Code that queries right after writing one calls ShapeChanged() (the
+// setters do it for you).
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+
+namespace sq {
+
+class Collider : public Component {
+public:
+    // Designer fields.
+    bool isTrigger = false;  // a volume that raises enter/stay/leave; rays still see it
+    Vec2 offset{};           // local units, added to every shape point before the transform
+
+    ~Collider() override;
+
+    // Engine calls.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnTransformChanged() override;
+
+    // World-space geometry for the current transform and fields. Shapes with
+    // an inside (box, circle, polygon) are closed: their boundary is inside.
+    virtual Bounds WorldBounds() const;
+    // `direction` is unit length. An origin inside hits at distance 0 with
+    // normal = -direction.
+    virtual bool Raycast(Vec2 origin, Vec2 direction, float distance, RayHit& hit) const;
+    virtual bool OverlapPoint(Vec2 point) const;
+    virtual bool OverlapCircle(Vec2 center, float radius) const;
+    virtual bool OverlapPolygon(std::span<const Vec2> polygon) const;
+    virtual bool Overlaps(const Collider& other) const;
+    // World z of the object: the depth the query filters compare.
+    float Depth() const;
+    geom::ShapeView WorldShape() const;
+
+    void SetOffset(Vec2 value);
+    void ShapeChanged();
+
+protected:
+    // Fills `out` (kind, points or center/radius) in world space.
+    virtual void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const = 0;
+    // True when the shape fields differ from the ones the cached shape was built from.
+    virtual bool ShapeFieldsChanged() const = 0;
+    // Records the fields the shape is being built from.
+    virtual void RememberShapeFields() const = 0;
+
+private:
+    friend class Physics;
+    void EnsureWorld() const;
+
+    // World cache, rebuilt on demand when the transform or the fields change.
+    mutable geom::WorldShape world_;
+    mutable float worldZ_ = 0;
+    mutable uint64_t builtVersion_ = 0;
+    mutable Vec2 builtOffset_{};
+    mutable bool shapeDirty_ = true;
+
+    // Physics bookkeeping.
+    Physics* physics_ = nullptr;
+    std::weak_ptr<bool> physicsLife_;
+    int proxyId_ = -1;
+    int registeredIndex_ = -1;
+    bool queuedDirty_ = false;
+    Vec2 proxyCenter_{};
+    uint32_t serial_ = 0;  // registration order: deterministic tie-breaks and contact keys
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec2 size{1, 1};  // local units
+
+    void SetSize(Vec2 value);
+
+protected:
+    void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
+    bool ShapeFieldsChanged() const override;
+    void RememberShapeFields() const override;
+
+private:
+    mutable Vec2 builtSize_{};
+};
+
+class CircleCollider : public Collider {
+public:
+    float radius = 0.5f;  // local units; scaled by the larger axis of the lossy scale
+
+    void SetRadius(float value);
+
+protected:
+    void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
+    bool ShapeFieldsChanged() const override;
+    void RememberShapeFields() const override;
+
+private:
+    mutable float builtRadius_ = 0;
+};
+
+// Any simple polygon, concave allowed, either winding. Fewer than 3 points
+// make a zero-area outline that rays and overlaps still touch.
+class PolygonCollider : public Collider {
+public:
+    std::vector<Vec2> points;  // local units
+
+    // Cheap to call every physics step: no allocation while the count stays.
+    void SetPoints(std::span<const Vec2> newPoints);
+    void SetPoints(const std::vector<Vec2>& newPoints) { SetPoints(std::span<const Vec2>(newPoints)); }
+
+protected:
+    void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
+    bool ShapeFieldsChanged() const override;
+    void RememberShapeFields() const override;
+
+private:
+    mutable std::vector<Vec2> builtPoints_;
+};
+
+// An open polyline: rays and overlaps touch its segments; it has no inside.
+class EdgeCollider : public Collider {
+public:
+    std::vector<Vec2> points;  // local units
+
+    void SetPoints(std::span<const Vec2> newPoints);
+    void SetPoints(const std::vector<Vec2>& newPoints) { SetPoints(std::span<const Vec2>(newPoints)); }
+
+protected:
+    void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
+    bool ShapeFieldsChanged() const override;
+    void RememberShapeFields() const override;
+
+private:
+    mutable std::vector<Vec2> builtPoints_;
+};
+
+}  // namespace sq
