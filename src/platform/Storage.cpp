@@ -1,0 +1,143 @@
+#include "platform/Storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace sq {
+namespace {
+
+WriteFault g_nextFault = WriteFault::None;
+
+WriteFault TakeFault() {
+    WriteFault fault = g_nextFault;
+    g_nextFault = WriteFault::None;
+    return fault;
+}
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+std::string ParentOf(const std::string& path) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// A rename is only durable once the folder entry itself reaches the disk.
+void SyncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void InjectWriteFault(WriteFault fault) { g_nextFault = fault; }
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/squidge";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/squidge";
+    return "squidge-data";
+}
+
+bool EnsureDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return Error{path, "", ErrnoText(errno)};
+    std::string contents;
+    char buffer[16384];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+    bool failed = std::ferror(file) != 0;
+    int err = errno;
+    std::fclose(file);
+    if (failed) return Error{path, "byte " + std::to_string(contents.size()), "read failed: " + ErrnoText(err)};
+    return contents;
+}
+
+Result<void> WriteFileAtomic(const std::string& path, const std::string& contents) {
+    WriteFault fault = TakeFault();
+    if (path.empty()) return Error{path, "", "no file name"};
+
+    std::string tempName = path + ".tmp-XXXXXX";
+    std::vector<char> pattern(tempName.begin(), tempName.end());
+    pattern.push_back('\0');
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return Error{path, "", "cannot create a temporary file: " + ErrnoText(errno)};
+    tempName = pattern.data();
+
+    auto fail = [&](std::string reason) -> Result<void> {
+        if (fd >= 0) ::close(fd);
+        ::unlink(tempName.c_str());
+        return Error{path, "", std::move(reason)};
+    };
+
+    // mkstemp makes the file 0600; the target should get the usual mode.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    size_t written = 0;
+    while (written < contents.size()) {
+        if (fault == WriteFault::DuringWrite && written > 0) return fail("write interrupted");
+        size_t chunk = contents.size() - written;
+        if (fault == WriteFault::DuringWrite) chunk = (chunk + 1) / 2;
+        ssize_t n = ::write(fd, contents.data() + written, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("write failed: " + ErrnoText(errno));
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (fault == WriteFault::DuringWrite) return fail("write interrupted");
+    if (::fsync(fd) != 0) return fail("flush failed: " + ErrnoText(errno));
+    if (::close(fd) != 0) {
+        fd = -1;
+        return fail("close failed: " + ErrnoText(errno));
+    }
+    fd = -1;
+    if (fault == WriteFault::BeforeRename) return fail("interrupted before the rename");
+    if (std::rename(tempName.c_str(), path.c_str()) != 0) return fail("rename failed: " + ErrnoText(errno));
+    SyncDirectory(ParentOf(path));
+    return {};
+}
+
+bool DeleteFile(const std::string& path) {
+    return !path.empty() && std::remove(path.c_str()) == 0;
+}
+
+std::string KeepAside(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code ec;
+    std::string target = path + ".corrupt";
+    // Older kept-aside copies are evidence too: never overwrite one.
+    for (int n = 1; std::filesystem::exists(target, ec); ++n) {
+        if (n > 10000) return {};
+        target = path + ".corrupt." + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), target.c_str()) != 0) return {};
+    return target;
+}
+
+}  // namespace sq
