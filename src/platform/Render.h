@@ -19,6 +19,9 @@ struct SDL_Renderer;
 
 namespace sq {
 
+class RenderPass;
+class RenderSystem;
+
 // Named colour, float and texture properties, as shaders read them.
 struct Material {
     std::string name;
@@ -27,6 +30,9 @@ struct Material {
     std::map<std::string, std::string, std::less<>> textures;
     Color GetColor(std::string_view key, Color fallback = Color::White()) const;
     float GetFloat(std::string_view key, float fallback = 0) const;
+    // Empty when unset. "_MainTex" is the texture a MeshRenderer samples with the mesh's uvs.
+    const std::string& GetTexture(std::string_view key) const;
+    void SetTexture(std::string_view key, std::string name) { textures.insert_or_assign(std::string(key), std::move(name)); }
     void SetColor(std::string_view key, Color c) { colors.insert_or_assign(std::string(key), c); }
     void SetFloat(std::string_view key, float f) { floats.insert_or_assign(std::string(key), f); }
 };
@@ -56,16 +62,27 @@ public:
     Material material;
     bool visible = true;
 
+    ~Renderer() override;
     void OnEnable() override;
     void OnDisable() override;
     // Draws through the render system's current pass.
-    virtual void Draw(class RenderPass& pass) = 0;
+    virtual void Draw(RenderPass& pass) = 0;
+
+private:
+    friend class RenderSystem;
+    RenderSystem* system_ = nullptr;  // set while registered
+    uint64_t serial_ = 0;  // first-registration order, the last sorting key
 };
 
+// Draws `mesh` (local space of the object) filled; with uvs and a "_MainTex"
+// material texture, textured.
 class MeshRenderer : public Renderer {
 public:
     Mesh mesh;
     void Draw(RenderPass& pass) override;
+
+private:
+    bool warnedBadMesh_ = false;
 };
 
 // A filled rectangle (or a texture, when `texture` names a PNG in assets) of
@@ -89,6 +106,10 @@ public:
     Color startColor = Color::White();
     Color endColor = Color::White();
     void Draw(RenderPass& pass) override;
+
+private:
+    std::vector<Vec2> worldPoints_;  // kept across frames so drawing allocates nothing
+    std::vector<float> along_;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -106,11 +127,19 @@ class Camera : public Component {
 public:
     float orthographicSize = 540;  // half the view height in world units
     Color background{0.12f, 0.13f, 0.18f, 1};
+    ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
     // World <-> screen pixels (y down, origin top-left) for the current output size.
     Vec2 WorldToScreen(Vec3 world) const;
     Vec3 ScreenToWorld(Vec2 screen) const;
+    // Pixels per world unit at the current output size.
+    float PixelsPerUnit() const;
+
+private:
+    friend class RenderSystem;
+    RenderSystem* OutputSystem() const;
+    RenderSystem* system_ = nullptr;  // set while registered
 };
 
 // What a renderer draws with: transforms and submits geometry.
@@ -126,6 +155,17 @@ public:
     std::vector<Color> scratchColors;
     std::vector<Vec2> scratchUvs;
     std::vector<int> scratchIndices;
+    // Output pixels per world (or UI) unit for the renderer being drawn.
+    float pixelsPerUnit = 1;
+};
+
+// What the last Render call did; for tests and the debug overlay.
+struct RenderStats {
+    int renderers = 0;   // drawn (visible, active, enabled)
+    int drawCalls = 0;   // geometry submissions, text quads included
+    int triangles = 0;
+    int culled = 0;      // submissions skipped as wholly off screen
+    int textRenders = 0; // text cache misses (rasterised this frame)
 };
 
 class RenderSystem {
@@ -147,8 +187,12 @@ public:
     bool SavePng(const std::string& path);  // the last rendered frame
     // The last rendered frame as RGBA8 rows, top to bottom.
     bool ReadPixels(std::vector<uint8_t>& rgba);
+    // A PNG file as RGBA8 rows, top to bottom (screenshot checks); false, logged, when unreadable.
+    static bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 
+    // The first active camera tagged "MainCamera", else the first active one; null when none.
     Camera* MainCamera() const;
+    const RenderStats& Stats() const;
 
     // Used by Renderer / Camera.
     void Register(Renderer* renderer);

@@ -1,0 +1,84 @@
+#pragma once
+// Textures the render system keeps between frames: PNGs from the assets
+// folder by name, and rasterised texts. Internal to the render system (SDL
+// types); both are tied to one SDL_Renderer and must be cleared before it goes.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Render.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace sq {
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;  // null: could not be loaded (logged once)
+    int width = 0;
+    int height = 0;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {}
+    ~TextureCache() { Clear(); }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // "ui/star" or "ui/star.png", relative to the assets folder. A name that
+    // fails to load is remembered, so it is logged once and not retried.
+    const CachedTexture& Get(SDL_Renderer* renderer, std::string_view name);
+    void Clear();
+
+private:
+    std::string assetsDir_;
+    std::map<std::string, CachedTexture, std::less<>> textures_;
+};
+
+// Rasterised texts keyed by (text, pixel height, bold, alignment), the least
+// recently used dropped beyond the capacity, so per-frame labels are drawn
+// from the cache and only changed texts are rasterised again.
+class TextCache {
+public:
+    TextCache(std::string assetsDir, size_t capacity);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Null when no font could be opened (logged once) or the text is empty.
+    // `rasterised` is set when this call had to render the text.
+    const CachedTexture* Get(SDL_Renderer* renderer, std::string_view text, int pixelHeight, bool bold,
+                             TextAlign align, bool& rasterised);
+    void BeginFrame() { ++frame_; }
+    void Clear();  // drops every texture (the SDL_Renderer is being replaced)
+    size_t Size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        uint64_t hash = 0;
+        std::string text;
+        int pixelHeight = 0;
+        bool bold = false;
+        TextAlign align = TextAlign::Center;
+        uint64_t lastUsed = 0;
+        CachedTexture image;
+    };
+    bool OpenFonts();
+    TTF_Font* FontFor(bool bold, int pixelHeight);
+
+    std::string assetsDir_;
+    size_t capacity_;
+    std::vector<Entry> entries_;
+    uint64_t frame_ = 0;
+    bool triedFonts_ = false;
+    bool ttfStarted_ = false;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;  // null: regular with the bold style
+    float lineHeightPerPoint_ = 1;
+};
+
+}  // namespace sq

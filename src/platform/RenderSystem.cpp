@@ -1,0 +1,459 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/RenderCaches.h"
+#include "platform/Scene.h"
+
+namespace sq {
+namespace {
+
+// Texts the HUD and menus show at once stay well under this; beyond it the
+// least recently drawn go.
+constexpr size_t kTextCacheCapacity = 256;
+constexpr int kMaxOutputSide = 16384;  // pixels
+// Frame clear when the scene has no camera.
+constexpr Color kNoCameraBackground{0.08f, 0.08f, 0.1f, 1};
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// World (or UI) units to output pixels: x right, y flipped to go down.
+struct View {
+    float scale = 1;
+    float offsetX = 0;
+    float offsetY = 0;
+    Vec2 ToScreen(Vec2 p) const { return {p.x * scale + offsetX, offsetY - p.y * scale}; }
+};
+
+View CameraView(const Camera* camera, int width, int height) {
+    View view;
+    if (!camera) {
+        // World units are pixels, the view centred on (w/2, h/2).
+        view.offsetY = static_cast<float>(height);
+        return view;
+    }
+    const Vec3 centre = camera->GetTransform().Position();
+    view.scale = camera->PixelsPerUnit();
+    view.offsetX = 0.5f * static_cast<float>(width) - centre.x * view.scale;
+    view.offsetY = 0.5f * static_cast<float>(height) + centre.y * view.scale;
+    return view;
+}
+
+}  // namespace
+
+// The pass renderers draw through: turns world/UI geometry into SDL vertices.
+class SdlRenderPass final : public RenderPass {
+public:
+    SdlRenderPass(SDL_Renderer*& renderer, TextureCache& textures, TextCache& texts, RenderStats& stats,
+                  const int& width, const int& height)
+        : renderer_(renderer), textures_(textures), texts_(texts), stats_(stats), width_(width), height_(height) {}
+
+    void SetView(const View& view) {
+        view_ = view;
+        pixelsPerUnit = view.scale;
+    }
+
+    void Geometry(const Vec2* positions, const Color* colors, const Vec2* uvs, int vertexCount, const int* indices,
+                  int indexCount, const std::string& texture) override {
+        if (!positions || vertexCount <= 0 || !indices || indexCount < 3) return;
+        indexCount -= indexCount % 3;
+        vertices_.resize(static_cast<size_t>(vertexCount));
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (int i = 0; i < vertexCount; ++i) {
+            const Vec2 s = view_.ToScreen(positions[i]);
+            SDL_Vertex& v = vertices_[i];
+            v.position = {s.x, s.y};
+            v.color = colors ? ToSdl(colors[i]) : SDL_Color{255, 255, 255, 255};
+            v.tex_coord = uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
+            minX = std::min(minX, s.x);
+            maxX = std::max(maxX, s.x);
+            minY = std::min(minY, s.y);
+            maxY = std::max(maxY, s.y);
+        }
+        // NaN positions fail every comparison above and land here too.
+        if (!(maxX >= 0 && maxY >= 0 && minX <= static_cast<float>(width_) && minY <= static_cast<float>(height_))) {
+            ++stats_.culled;
+            return;
+        }
+        SDL_Texture* tex = nullptr;
+        if (!texture.empty()) tex = textures_.Get(renderer_, texture).texture;
+        Submit(tex, indices, indexCount);
+    }
+
+    void Text(const std::string& text, Vec2 position, float size, Color color, TextAlign align, bool bold) override {
+        const int pixelHeight = static_cast<int>(std::lround(size * view_.scale));
+        bool rasterised = false;
+        const CachedTexture* image = texts_.Get(renderer_, text, pixelHeight, bold, align, rasterised);
+        if (rasterised) ++stats_.textRenders;
+        if (!image) return;
+        // Drawn at its rasterised size, so glyphs stay crisp; anchored on the
+        // middle of its height and on the aligned edge.
+        const Vec2 anchor = view_.ToScreen(position);
+        const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+        float left = align == TextAlign::Left ? anchor.x : align == TextAlign::Right ? anchor.x - w : anchor.x - 0.5f * w;
+        left = std::round(left);
+        const float top = std::round(anchor.y - 0.5f * h);
+        if (left > static_cast<float>(width_) || top > static_cast<float>(height_) || left + w < 0 || top + h < 0) {
+            ++stats_.culled;
+            return;
+        }
+        const SDL_Color tint = ToSdl(color);
+        vertices_.resize(4);
+        vertices_[0] = {{left, top}, tint, {0, 0}};
+        vertices_[1] = {{left + w, top}, tint, {1, 0}};
+        vertices_[2] = {{left + w, top + h}, tint, {1, 1}};
+        vertices_[3] = {{left, top + h}, tint, {0, 1}};
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        Submit(image->texture, kQuad, 6);
+    }
+
+private:
+    void Submit(SDL_Texture* texture, const int* indices, int indexCount) {
+        if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices,
+                               indexCount) != 0)
+            return;
+        ++stats_.drawCalls;
+        stats_.triangles += indexCount / 3;
+    }
+
+    SDL_Renderer*& renderer_;
+    TextureCache& textures_;
+    TextCache& texts_;
+    RenderStats& stats_;
+    const int& width_;
+    const int& height_;
+    View view_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+struct RenderSystem::Impl {
+    Impl(bool headless_, int w, int h, const std::string& assets)
+        : headless(headless_), width(w), height(h), textures(assets), texts(assets, kTextCacheCapacity),
+          pass(renderer, textures, texts, stats, width, height) {}
+
+    struct DrawItem {
+        int layer;
+        int order;
+        uint64_t serial;
+        Renderer* renderer;
+    };
+
+    bool CreateHeadlessTarget();
+    void DestroyTarget();
+    void UpdateOutputSize();
+    void Draw(Scene& scene);
+    Camera* FindCamera(const Scene* scene) const;
+
+    bool headless;
+    int width;
+    int height;
+    bool ok = false;
+    bool startedVideo = false;
+    bool fullscreen = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;  // headless frame
+    TextureCache textures;
+    TextCache texts;
+    RenderStats stats;
+    SdlRenderPass pass;
+    std::vector<Renderer*> renderers;
+    std::vector<Camera*> cameras;
+    std::vector<DrawItem> sorted;
+    uint64_t nextSerial = 0;
+    Scene* lastScene = nullptr;
+};
+
+bool RenderSystem::Impl::CreateHeadlessTarget() {
+    target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target) {
+        Log::Error("Render: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                   " offscreen frame: " + SDL_GetError());
+        return false;
+    }
+    renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        Log::Error(std::string("Render: cannot make the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(target);
+        target = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void RenderSystem::Impl::DestroyTarget() {
+    // Textures belong to the SDL renderer: they go first.
+    texts.Clear();
+    textures.Clear();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (target) SDL_FreeSurface(target);
+    target = nullptr;
+}
+
+void RenderSystem::Impl::UpdateOutputSize() {
+    if (headless || !renderer) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
+        width = w;
+        height = h;
+    }
+}
+
+Camera* RenderSystem::Impl::FindCamera(const Scene* scene) const {
+    Camera* first = nullptr;
+    for (Camera* c : cameras) {
+        if (!c->IsActiveAndEnabled() || (scene && &c->GetScene() != scene)) continue;
+        if (c->GetObject().CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void RenderSystem::Impl::Draw(Scene& scene) {
+    lastScene = &scene;
+    UpdateOutputSize();
+    stats = {};
+    texts.BeginFrame();
+
+    Camera* camera = FindCamera(&scene);
+    const SDL_Color clear = ToSdl(camera ? camera->background : kNoCameraBackground);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    sorted.clear();
+    for (Renderer* r : renderers) {
+        if (!r->visible || !r->IsActiveAndEnabled() || &r->GetScene() != &scene) continue;
+        sorted.push_back({SortingLayers::Order(r->sortingLayer), r->sortingOrder, r->serial_, r});
+    }
+    // The serial makes the key unique, so an unstable sort gives a stable order.
+    std::sort(sorted.begin(), sorted.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.serial < b.serial;
+    });
+
+    const View world = CameraView(camera, width, height);
+    View ui;
+    ui.offsetY = static_cast<float>(height);
+    const int uiLayer = Layers::NameToLayer("UI");
+    for (const DrawItem& item : sorted) {
+        pass.SetView(item.renderer->GetObject().Layer() == uiLayer ? ui : world);
+        item.renderer->Draw(pass);
+        ++stats.renderers;
+    }
+    SDL_RenderFlush(renderer);
+}
+
+// ---- RenderSystem ----
+
+RenderSystem::RenderSystem(bool headless, int width, int height, const std::string& assetsDir)
+    : impl_(std::make_unique<Impl>(headless, width, height, assetsDir)) {
+    Impl& s = *impl_;
+    if (width <= 0 || height <= 0 || width > kMaxOutputSide || height > kMaxOutputSide) {
+        Log::Error("Render: output size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is out of range (1.." + std::to_string(kMaxOutputSide) + ")");
+        return;
+    }
+    if (headless) {
+        s.ok = s.CreateHeadlessTarget();
+        return;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("Render: cannot start video: ") + SDL_GetError());
+            return;
+        }
+        s.startedVideo = true;
+    }
+    s.window = SDL_CreateWindow("Squidge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE);
+    if (!s.window) {
+        Log::Error(std::string("Render: cannot open the window: ") + SDL_GetError());
+        return;
+    }
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s.renderer) {
+        Log::Warning(std::string("Render: no accelerated renderer (") + SDL_GetError() + "), using the software one");
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s.renderer) {
+        Log::Error(std::string("Render: cannot make a renderer for the window: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.UpdateOutputSize();
+    s.ok = true;
+}
+
+RenderSystem::~RenderSystem() {
+    Impl& s = *impl_;
+    // Components may outlive the system (the scene is torn down later); they
+    // must not call back into it.
+    for (Renderer* r : s.renderers) r->system_ = nullptr;
+    for (Camera* c : s.cameras) c->system_ = nullptr;
+    s.DestroyTarget();
+    if (s.window) SDL_DestroyWindow(s.window);
+    if (s.startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool RenderSystem::Ok() const { return impl_->ok; }
+int RenderSystem::Width() const { return impl_->width; }
+int RenderSystem::Height() const { return impl_->height; }
+const RenderStats& RenderSystem::Stats() const { return impl_->stats; }
+
+void RenderSystem::Resize(int width, int height) {
+    Impl& s = *impl_;
+    if (width <= 0 || height <= 0 || width > kMaxOutputSide || height > kMaxOutputSide) {
+        Log::Warning("Render: ignoring resize to " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    if (!s.headless) {
+        if (s.window) SDL_SetWindowSize(s.window, width, height);
+        s.UpdateOutputSize();
+        return;
+    }
+    if (width == s.width && height == s.height && s.ok) return;
+    s.DestroyTarget();
+    s.width = width;
+    s.height = height;
+    s.ok = s.CreateHeadlessTarget();
+}
+
+void RenderSystem::ToggleFullscreen() {
+    Impl& s = *impl_;
+    if (!s.window) return;
+    const bool on = !s.fullscreen;
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("Render: cannot change fullscreen: ") + SDL_GetError());
+        return;
+    }
+    s.fullscreen = on;
+    s.UpdateOutputSize();
+}
+
+void RenderSystem::SetVsync(bool on) {
+    Impl& s = *impl_;
+    if (s.headless || !s.renderer) return;
+    if (SDL_RenderSetVSync(s.renderer, on ? 1 : 0) != 0)
+        Log::Warning(std::string("Render: cannot change vsync: ") + SDL_GetError());
+}
+
+void RenderSystem::Render(Scene& scene) {
+    Impl& s = *impl_;
+    if (!s.ok) return;
+    s.Draw(scene);
+    if (!s.headless) SDL_RenderPresent(s.renderer);
+}
+
+bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba) {
+    Impl& s = *impl_;
+    if (!s.ok) return false;
+    rgba.resize(static_cast<size_t>(s.width) * s.height * 4);
+    if (s.headless) {
+        return SDL_ConvertPixels(s.width, s.height, s.target->format->format, s.target->pixels, s.target->pitch,
+                                 SDL_PIXELFORMAT_RGBA32, rgba.data(), s.width * 4) == 0;
+    }
+    // A presented back buffer is undefined, so the last scene is drawn again
+    // (not presented) and read.
+    if (s.lastScene) s.Draw(*s.lastScene);
+    if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), s.width * 4) != 0) {
+        Log::Warning(std::string("Render: cannot read the frame: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool RenderSystem::SavePng(const std::string& path) {
+    Impl& s = *impl_;
+    if (!s.ok) {
+        Log::Error("Render: no frame to save to " + path);
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    SDL_Surface* surface = s.target;
+    std::vector<uint8_t> pixels;
+    bool owned = false;
+    if (!s.headless) {
+        if (!ReadPixels(pixels)) return false;
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), s.width, s.height, 32, s.width * 4,
+                                                     SDL_PIXELFORMAT_RGBA32);
+        owned = true;
+    }
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) Log::Error("Render: cannot write " + path + ": " + IMG_GetError());
+    if (owned && surface) SDL_FreeSurface(surface);
+    return saved;
+}
+
+bool RenderSystem::ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Error("Render: cannot read " + path + ": " + IMG_GetError());
+        return false;
+    }
+    // Paletted and grey PNGs come back in their own formats.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        Log::Error("Render: cannot convert " + path + ": " + SDL_GetError());
+        return false;
+    }
+    width = surface->w;
+    height = surface->h;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * width * 4,
+                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    static_cast<size_t>(width) * 4);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+Camera* RenderSystem::MainCamera() const { return impl_->FindCamera(nullptr); }
+
+void RenderSystem::Register(Renderer* renderer) {
+    if (!renderer) return;
+    Impl& s = *impl_;
+    if (renderer->system_ == this) return;
+    if (renderer->serial_ == 0) renderer->serial_ = ++s.nextSerial;
+    renderer->system_ = this;
+    s.renderers.push_back(renderer);
+}
+
+void RenderSystem::Unregister(Renderer* renderer) {
+    Impl& s = *impl_;
+    auto it = std::find(s.renderers.begin(), s.renderers.end(), renderer);
+    if (it != s.renderers.end()) s.renderers.erase(it);
+    if (renderer && renderer->system_ == this) renderer->system_ = nullptr;
+}
+
+void RenderSystem::Register(Camera* camera) {
+    if (!camera) return;
+    Impl& s = *impl_;
+    if (camera->system_ == this) return;
+    camera->system_ = this;
+    s.cameras.push_back(camera);
+}
+
+void RenderSystem::Unregister(Camera* camera) {
+    Impl& s = *impl_;
+    auto it = std::find(s.cameras.begin(), s.cameras.end(), camera);
+    if (it != s.cameras.end()) s.cameras.erase(it);
+    if (camera && camera->system_ == this) camera->system_ = nullptr;
+}
+
+}  // namespace sq
