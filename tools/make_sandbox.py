@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes assets/levels/Sandbox.tmj, the movement test level, as a Tiled 1.8 map.
+
+The layout is written here in world units (y up, 1 unit = 1 map pixel) and
+converted to the editor's y-down pixels. After a hand edit in Tiled, either
+keep editing in Tiled or change this script and run it again; don't mix.
+
+    python3 tools/make_sandbox.py
+"""
+import json
+import math
+import os
+
+TILE = 40
+WIDTH_TILES, HEIGHT_TILES = 80, 30
+MAP_W, MAP_H = WIDTH_TILES * TILE, HEIGHT_TILES * TILE  # 3200 x 1200 units
+
+_next_id = [1]
+
+
+def _id():
+    value = _next_id[0]
+    _next_id[0] += 1
+    return value
+
+
+def prop(name, kind, value):
+    return {"name": name, "type": kind, "value": value}
+
+
+def rect(name, cls, left, bottom, width, height, props=None):
+    """A rectangle given by its world bottom-left corner and size."""
+    obj = {"height": height, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True,
+           "width": width, "x": left, "y": MAP_H - (bottom + height)}
+    if props:
+        obj["properties"] = props
+    return obj
+
+
+def polygon(name, cls, points, props=None):
+    """A polygon from world points; its origin is the first point."""
+    ox, oy = points[0]
+    obj = {"height": 0, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True, "width": 0,
+           "x": ox, "y": MAP_H - oy, "polygon": [{"x": x - ox, "y": -(y - oy)} for x, y in points]}
+    if props:
+        obj["properties"] = props
+    return obj
+
+
+def point(name, cls, x, y, props=None):
+    obj = {"height": 0, "id": _id(), "name": name, "point": True, "rotation": 0, "type": cls, "visible": True,
+           "width": 0, "x": x, "y": MAP_H - y}
+    if props:
+        obj["properties"] = props
+    return obj
+
+
+def object_layer(layer_id, name, objects, props=None):
+    layer = {"draworder": "topdown", "id": layer_id, "name": name, "objects": objects, "opacity": 1,
+             "type": "objectgroup", "visible": True, "x": 0, "y": 0}
+    if props:
+        layer["properties"] = props
+    return layer
+
+
+def build():
+    # Slope: 30 degrees up from the floor's right end to the ledge.
+    slope_run = 520
+    slope_rise = round(slope_run * math.tan(math.radians(30)))  # 300
+    floor_top = 120
+    ledge_top = floor_top + slope_rise  # 420
+    terrain = [
+        rect("Left Wall", "Ground", 0, 0, 60, 1100),
+        rect("Floor", "Ground", 60, 0, 940, floor_top),
+        # Slope and ledge in one outline; the ledge ends in a drop into the valley.
+        polygon("Slope And Ledge", "GroundPolygon",
+                [(1000, 0), (1900, 0), (1900, ledge_top), (1000 + slope_run, ledge_top), (1000, floor_top)]),
+        # A valley: a short lip under the drop, sides falling to a flat bottom.
+        polygon("Valley", "GroundPolygon",
+                [(1900, 0), (2500, 0), (2500, 240), (2320, 60), (2080, 60), (1900, 160)]),
+        rect("Far Floor", "Ground", 2500, 0, 600, 240),
+        rect("Right Wall", "Ground", 3100, 0, 100, 1100),
+        rect("High Step", "Ground", 2620, 520, 200, 40),
+        rect("One Way", "OneWay", 380, 320, 320, 20),
+    ]
+    markers = [
+        point("Main Camera", "Camera", 960, 540,
+              [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", "#ff1f2330")]),
+        point("Player Start", "", 240, floor_top + 24, [prop("tag", "string", "Respawn")]),
+    ]
+    layers = [
+        object_layer(1, "Terrain", terrain, [prop("layer", "string", "Platform")]),
+        object_layer(2, "Markers", markers),
+    ]
+    return {"compressionlevel": -1, "height": HEIGHT_TILES, "infinite": False, "layers": layers,
+            "nextlayerid": len(layers) + 1, "nextobjectid": _next_id[0], "orientation": "orthogonal",
+            "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": TILE, "tilesets": [],
+            "tilewidth": TILE, "type": "map", "version": "1.8", "width": WIDTH_TILES}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "assets", "levels", "Sandbox.tmj")
+    with open(path, "w") as out:
+        json.dump(build(), out, indent=1)
+        out.write("\n")
+    print("wrote", os.path.relpath(path, root))
+
+
+if __name__ == "__main__":
+    main()
