@@ -74,6 +74,7 @@ private:
     int proxyId_ = -1;
     int registeredIndex_ = -1;
     bool queuedDirty_ = false;
+    bool reportedBad_ = false;  // a warning about bad geometry was logged
     Vec2 proxyCenter_{};
     uint32_t serial_ = 0;  // registration order: deterministic tie-breaks and contact keys
 };

@@ -155,12 +155,12 @@ bool RaySegment(Vec2 origin, Vec2 dir, float maxT, Vec2 a, Vec2 b, float& t, Vec
 bool RayCircle(Vec2 origin, Vec2 dir, float maxT, Vec2 center, float radius, float& t, Vec2& normal) {
     Vec2 m = origin - center;
     float eps = BoundaryEpsilon(std::max(MaxAbs(origin), MaxAbs(center)));
-    float c = m.SqrLength() - (radius + eps) * (radius + eps);
-    if (c <= 0) {
+    if (m.SqrLength() <= (radius + eps) * (radius + eps)) {
         t = 0;
         normal = -dir;
         return true;
     }
+    float c = m.SqrLength() - radius * radius;
     float b = Vec2::Dot(m, dir);
     if (b > 0) return false;  // outside and pointing away
     float disc = b * b - c;

@@ -8,6 +8,7 @@
 
 #include "platform/Collider.h"
 #include "platform/Geometry.h"
+#include "platform/Log.h"
 #include "platform/Object.h"
 
 namespace sq {
@@ -16,19 +17,20 @@ namespace {
 // Rays given as "infinitely long" stop here: far past any level, short enough
 // that the tree's segment maths stays finite.
 constexpr float kMaxRayLength = 1e7f;  // world units
-// Bounds handed to the tree are clamped to this so that its fattening never
-// overflows (the tree asserts on non-finite boxes).
+// Shapes beyond this are left out of the tree: float maths there is too
+// coarse for exact tests, and the tree's fattening must stay finite.
 constexpr float kWorldLimit = 1e15f;  // world units
 
 b2AABB ToTree(const Bounds& b) {
     b2AABB aabb;
-    aabb.lowerBound.Set(Clamp(b.min.x, -kWorldLimit, kWorldLimit), Clamp(b.min.y, -kWorldLimit, kWorldLimit));
-    aabb.upperBound.Set(Clamp(b.max.x, -kWorldLimit, kWorldLimit), Clamp(b.max.y, -kWorldLimit, kWorldLimit));
+    aabb.lowerBound.Set(b.min.x, b.min.y);
+    aabb.upperBound.Set(b.max.x, b.max.y);
     return aabb;
 }
 
-bool ValidBounds(const Bounds& b) {
-    return IsFinite(b.min) && IsFinite(b.max) && b.min.x <= b.max.x && b.min.y <= b.max.y;
+bool InWorld(const Bounds& b) {
+    return IsFinite(b.min) && IsFinite(b.max) && b.min.x <= b.max.x && b.min.y <= b.max.y && b.min.x >= -kWorldLimit &&
+           b.min.y >= -kWorldLimit && b.max.x <= kWorldLimit && b.max.y <= kWorldLimit;
 }
 
 }  // namespace
@@ -68,6 +70,7 @@ struct Physics::Impl {
     // Ray state for the tree's callback.
     Vec2 rayOrigin, rayDir;
     float rayLength = 0;
+    float rayRequested = 0;  // the caller's length (may be infinite): fractions use it
     bool rayNearestOnly = false;
     float rayBest = 0;
     const QueryFilter* rayFilter = nullptr;
@@ -100,6 +103,7 @@ struct Physics::Impl {
         RayHit hit;
         float limit = rayNearestOnly ? rayBest : rayLength;
         if (!c->Raycast(rayOrigin, rayDir, limit, hit)) return -1.0f;
+        hit.fraction = hit.distance / rayRequested;
         hits.push_back(hit);
         if (!rayNearestOnly) return input.maxFraction;
         rayBest = std::min(rayBest, hit.distance);
@@ -117,11 +121,18 @@ struct Physics::Impl {
     void UpdateProxy(Collider* c) {
         c->EnsureWorld();
         Bounds b = c->world_.bounds;
-        if (!c->world_.valid || !ValidBounds(b)) {
+        if (!c->world_.valid || !InWorld(b)) {
             if (c->proxyId_ >= 0) tree.DestroyProxy(c->proxyId_);
             c->proxyId_ = -1;
+            // An empty outline is normal (points not set yet); anything else is a fault upstream.
+            bool empty = c->world_.kind != geom::ShapeKind::Circle && c->world_.points.empty();
+            if (!empty && !c->reportedBad_)
+                Log::Warning("collider on \"" + c->GetObject().Name() +
+                             "\" is not finite or lies outside the world; queries skip it");
+            c->reportedBad_ = !empty;
             return;
         }
+        c->reportedBad_ = false;
         Vec2 center = b.Center();
         if (c->proxyId_ < 0) {
             c->proxyId_ = tree.CreateProxy(ToTree(b), c);
@@ -137,8 +148,10 @@ struct Physics::Impl {
     }
 
     // Fills `hits` with the exact hits along a validated ray.
-    void CastRay(Vec2 origin, Vec2 dir, float length, const QueryFilter& filter, bool nearestOnly) {
+    void CastRay(Vec2 origin, Vec2 dir, float requested, const QueryFilter& filter, bool nearestOnly) {
         hits.clear();
+        float length = std::min(requested, kMaxRayLength);
+        rayRequested = requested;
         rayOrigin = origin;
         rayDir = dir;
         rayLength = length;
@@ -161,7 +174,10 @@ struct Physics::Impl {
         QueryBounds(around);
         for (Collider* c : candidates) {
             RayHit hit;
-            if (Accept(c, filter) && c->Raycast(origin, dir, length, hit)) hits.push_back(hit);
+            if (Accept(c, filter) && c->Raycast(origin, dir, length, hit)) {
+                hit.fraction = hit.distance / requested;
+                hits.push_back(hit);
+            }
         }
     }
 
@@ -270,15 +286,14 @@ void Physics::ResetContacts() {
 
 namespace {
 
-// Normalises the ray; false when it can hit nothing (zero or non-finite
-// direction, zero, negative or NaN length).
-bool PrepareRay(Vec2 origin, Vec2& direction, float& distance) {
+// Normalises the direction; false when the ray can hit nothing (zero or
+// non-finite direction, zero, negative or NaN length).
+bool PrepareRay(Vec2 origin, Vec2& direction, float distance) {
     if (!IsFinite(origin) || !IsFinite(direction) || !(distance > 0)) return false;
     float largest = std::max(std::fabs(direction.x), std::fabs(direction.y));
     if (largest == 0) return false;
     Vec2 d = direction / largest;  // avoids underflow for tiny directions
     direction = d / d.Length();
-    distance = std::min(distance, kMaxRayLength);
     return true;
 }
 
