@@ -10,53 +10,15 @@
 #include "platform/LevelLoader.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/Prefabs.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "platform/loader_probe.h"
 
 namespace sq {
 namespace {
-
-enum class ProbeKind { Slow = 0, Fast = 1 };
-
-// A component with a field of every kind the fixtures set, recording what
-// its created call saw.
-class LoaderProbe : public Component {
-public:
-    float Speed = 1;
-    int Count = 0;
-    bool Flag = false;
-    std::string Label;
-    Color Tint;
-    Vec2 Size{1, 1};
-    ProbeKind Kind = ProbeKind::Slow;
-    Weak<Object> Target;
-    std::vector<Vec2> Points;
-    std::vector<float> Weights;
-
-    bool created = false;
-    bool targetAtCreate = false;
-    size_t pointsAtCreate = 0;
-    float speedAtCreate = 0;
-    void OnCreate() override {
-        created = true;
-        targetAtCreate = Target.get() != nullptr;
-        pointsAtCreate = Points.size();
-        speedAtCreate = Speed;
-    }
-};
-
-const auto kProbe = ComponentType<LoaderProbe>("LoaderProbe")
-                        .Field("Speed", &LoaderProbe::Speed)
-                        .Field("Count", &LoaderProbe::Count)
-                        .Field("Flag", &LoaderProbe::Flag)
-                        .Field("Label", &LoaderProbe::Label)
-                        .Field("Tint", &LoaderProbe::Tint)
-                        .Field("Size", &LoaderProbe::Size)
-                        .EnumField("Kind", &LoaderProbe::Kind, {{"Slow", 0}, {"Fast", 1}})
-                        .Field("Target", &LoaderProbe::Target)
-                        .Field("Points", &LoaderProbe::Points)
-                        .Field("Weights", &LoaderProbe::Weights);
 
 const std::string kGood = std::string(SQUIDGE_FIXTURES) + "/loader/good";
 const std::string kBroken = std::string(SQUIDGE_FIXTURES) + "/loader/broken";
@@ -328,6 +290,51 @@ TEST(AssetValidator, FindsEveryBrokenFileAndPassesGoodOnes) {
 
 TEST(AssetValidator, ShippedAssetsAreValid) {
     EXPECT_EQ(Joined(ValidateAssets(std::string(SQUIDGE_SOURCE_DIR) + "/assets")), "");
+}
+
+// The shipped movement level, loaded by name through the scene list: the
+// editor's shapes must come out where the physics and the camera expect them.
+TEST(SandboxLevel, TerrainStandsWhereTheLevelDrawsIt) {
+    Engine engine(Headless(std::string(SQUIDGE_SOURCE_DIR) + "/assets"));
+    ASSERT_TRUE(engine.LoadSceneNow("Sandbox").ok());
+    Scene& scene = engine.GetScene();
+    EXPECT_EQ(scene.BuildIndex(), 0);
+
+    Object* cameraObject = scene.FindObject("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* camera = cameraObject->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 540);
+    ExpectNear(cameraObject->GetTransform().Position(), {960, 540, 0}, "camera");
+
+    QueryFilter ground;
+    ground.layerMask = Layers::Mask({"Platform"});
+    Physics& physics = engine.GetPhysics();
+    struct Probe {
+        const char* what;
+        float x;
+        float groundY;
+    };
+    const float slopeY = 120 + 260 * std::tan(30 * kDeg2Rad);
+    for (const Probe& p : {Probe{"floor", 200, 120}, Probe{"one-way platform", 500, 340}, Probe{"slope", 1260, slopeY},
+                           Probe{"ledge", 1700, 420}, Probe{"valley bottom", 2200, 60}, Probe{"high step", 2700, 560}}) {
+        RayHit hit = physics.Raycast({p.x, 1050}, {0, -1}, 1100, ground);
+        ASSERT_TRUE(hit) << p.what;
+        EXPECT_NEAR(hit.point.y, p.groundY, 1.0) << p.what;
+    }
+    RayHit slope = physics.Raycast({1260, 1050}, {0, -1}, 1100, ground);
+    EXPECT_NEAR(Vec2::Angle(slope.normal, {0, 1}), 30, 0.5) << "the slope is 30 degrees";
+    RayHit wall = physics.Raycast({2900, 800}, {1, 0}, 1000, ground);
+    ASSERT_TRUE(wall);
+    EXPECT_NEAR(wall.point.x, 3100, 1.0);
+
+    // Polygon terrain is filled from its collider outline.
+    Object* valley = scene.FindObject("Valley");
+    ASSERT_NE(valley, nullptr);
+    auto* mesh = valley->GetComponent<MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->mesh.vertices.size(), 6u);
+    EXPECT_EQ(mesh->mesh.triangles.size(), 4u * 3u);
 }
 
 }  // namespace
