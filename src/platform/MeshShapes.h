@@ -13,8 +13,9 @@ namespace sq::MeshShapes {
 
 // A simple polygon (no self-crossings), convex or concave, either winding,
 // by ear clipping. Repeated and collinear points are fine. Returns false,
-// adding nothing, when the outline has under three distinct corners or
-// cannot be clipped (it crosses itself).
+// adding nothing, when the outline has under three distinct corners, no
+// area, or no ear left to clip. Self-crossing outlines are not supported:
+// they fail or fill only roughly.
 bool FillPolygon(Mesh& mesh, const Vec2* points, int count, Color color = Color::White());
 bool FillPolygon(Mesh& mesh, const std::vector<Vec2>& points, Color color = Color::White());
 

@@ -172,7 +172,9 @@ struct RenderSystem::Impl {
 };
 
 bool RenderSystem::Impl::CreateHeadlessTarget() {
-    target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // No alpha channel: a frame is opaque, and blending into a target with
+    // alpha would leave screenshots a little see-through (253 instead of 255).
+    target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!target) {
         Log::Error("Render: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                    " offscreen frame: " + SDL_GetError());

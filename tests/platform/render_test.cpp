@@ -192,6 +192,17 @@ TEST_F(RenderTest, SortingDecidesWhatIsOnTop) {
         EXPECT_EQ(At(kWidth / 2 - 15, kHeight / 2), Bytes(kRed));   // only the first covers this
         EXPECT_EQ(At(kWidth / 2 + 25, kHeight / 2), Bytes(kBlue));  // only the second
     }
+
+    // What draws on top blends by its alpha.
+    scene.Clear();
+    AddCamera({0, 0}, 100);
+    AddSprite("Under", {0, 0}, {40, 40}, kRed);
+    AddSprite("Glass", {0, 0}, {40, 40}, kBlue.WithAlpha(0.5f));
+    Frame();
+    const Rgba mixed = At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_NEAR(mixed.b, 128, 2);
+    EXPECT_EQ(mixed.a, 255);
 }
 
 TEST_F(RenderTest, HiddenDisabledAndInactiveRenderersDoNotDraw) {
@@ -362,6 +373,39 @@ TEST(RenderRepeatTest, SteadyStateDrawingDoesNotAllocate) {
     for (int i = 0; i < 3; ++i) engine.Render();
     g_countAllocations = false;
     EXPECT_EQ(g_allocations.load(), 0);
+}
+
+TEST_F(RenderTest, ResizedOutputKeepsDrawingAtTheNewSize) {
+    Camera* camera = AddCamera({0, 0}, 50);
+    AddSprite("Square", {0, 0}, {10, 10}, kRed);
+    Object* label = scene.CreateObject("Label");
+    label->SetLayer(Layers::NameToLayer("UI"));
+    label->GetTransform().SetLocalPosition({40, 20});
+    label->AddComponent<TextRenderer>()->text = "Resize";
+    Frame();
+
+    // Textures made for the old target (the cached text) must not be reused.
+    render.Resize(160, 100);
+    ASSERT_TRUE(render.Ok());
+    EXPECT_EQ(render.Width(), 160);
+    EXPECT_EQ(render.Height(), 100);
+    EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 1.0f);
+    render.Render(scene);
+    EXPECT_EQ(render.Stats().textRenders, 1);
+    std::vector<uint8_t> small;
+    ASSERT_TRUE(render.ReadPixels(small));
+    ASSERT_EQ(small.size(), 160u * 100u * 4u);
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * 160 + x) * 4;
+        return Rgba{small[i], small[i + 1], small[i + 2], small[i + 3]};
+    };
+    EXPECT_EQ(at(80, 50), Bytes(kRed));
+    EXPECT_EQ(at(86, 50), Bytes(kBackground));  // 10 units are 10 pixels now
+
+    LogCapture log;
+    render.Resize(0, 100);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(render.Width(), 160);
 }
 
 TEST_F(RenderTest, SavedPngReloadsWithTheFramesPixels) {
