@@ -49,6 +49,7 @@ EngineOptions SmallHeadless() {
     EngineOptions options;
     options.width = kWidth;
     options.height = kHeight;
+    options.dataDir = ::testing::TempDir() + "render_test/data";
     return options;
 }
 
@@ -427,6 +428,64 @@ TEST_F(RenderTest, SavedPngReloadsWithTheFramesPixels) {
     LogCapture log;
     EXPECT_FALSE(render.SavePng(blocker + "/frame.png"));
     EXPECT_TRUE(log.Contains(blocker));
+}
+
+TEST(RenderTextureTest, SpriteTexturesKeepTheirOrientationAndFlip) {
+    // A 32x32 picture, red on top and blue below, green in the top-left corner.
+    const std::string assets = ::testing::TempDir() + "render_test/assets";
+    {
+        EngineOptions options;
+        options.width = 32;
+        options.height = 32;
+        options.dataDir = ::testing::TempDir() + "render_test/data";
+        Engine painter{options};
+        Scene& scene = painter.GetScene();
+        auto paint = [&](Vec2 centre, Vec2 size, Color color) {
+            Object* o = scene.CreateObject("Paint");
+            o->GetTransform().SetLocalPosition(centre);
+            auto* s = o->AddComponent<SpriteRenderer>();
+            s->size = size;
+            s->color = color;
+        };
+        paint({16, 24}, {32, 16}, kRed);    // no camera: world units are pixels, y up
+        paint({16, 8}, {32, 16}, kBlue);
+        paint({8, 24}, {16, 16}, kGreen);
+        painter.Render();
+        ASSERT_TRUE(painter.SaveScreenshot(assets + "/art/corner.png"));
+    }
+    EngineOptions options = SmallHeadless();
+    options.assetsDir = assets;
+    Engine engine{options};
+    Scene& scene = engine.GetScene();
+    auto* sprite = scene.CreateObject("Picture")->AddComponent<SpriteRenderer>();
+    sprite->GetTransform().SetLocalPosition({kWidth / 2, kHeight / 2});
+    sprite->size = {64, 64};
+    sprite->texture = "art/corner";
+    std::vector<uint8_t> px;
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+        return Rgba{px[i], px[i + 1], px[i + 2], px[i + 3]};
+    };
+    const int left = kWidth / 2 - 16, right = kWidth / 2 + 16, top = kHeight / 2 - 16, bottom = kHeight / 2 + 16;
+    engine.Render();
+    ASSERT_TRUE(engine.GetRender().ReadPixels(px));
+    EXPECT_EQ(at(left, top), Bytes(kGreen));
+    EXPECT_EQ(at(right, top), Bytes(kRed));
+    EXPECT_EQ(at(left, bottom), Bytes(kBlue));
+
+    sprite->flipX = true;
+    engine.Render();
+    ASSERT_TRUE(engine.GetRender().ReadPixels(px));
+    EXPECT_EQ(at(left, top), Bytes(kRed));
+    EXPECT_EQ(at(right, top), Bytes(kGreen));
+
+    sprite->flipX = false;
+    sprite->flipY = true;
+    sprite->color = Color{1, 1, 1, 1}.Scaled(0.5f);  // the sprite's colour tints its texture
+    engine.Render();
+    ASSERT_TRUE(engine.GetRender().ReadPixels(px));
+    EXPECT_EQ(at(left, bottom), Bytes(kGreen.Scaled(0.5f)));
+    EXPECT_EQ(at(left, top), Bytes(kBlue.Scaled(0.5f)));
 }
 
 TEST_F(RenderTest, MissingTextureDrawsAPlainRectangleAndLogsOnce) {
