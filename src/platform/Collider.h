@@ -7,6 +7,16 @@
 // Shape fields may be written directly; the next physics step picks the change
 // up. Code that queries right after writing one calls ShapeChanged() (the
 // setters do it for you).
+//
+// Trigger volumes (isTrigger) report, once per physics step, the colliders
+// of other objects that overlap them (any layer; a collider never meets
+// colliders on its own object). Both objects hear about it: every component
+// of the trigger's object gets OnTriggerEnter/Stay/Leave(other collider) and
+// every component of the other object gets them with the trigger collider;
+// disabled components too, so that a switched-off component can wake itself
+// up. Enter comes on the first step of an overlap, Stay on each later one,
+// Leave on the first step without it, or when either collider is switched
+// off; a destroyed collider's contacts end silently. Two triggers meet once.
 #include <cstdint>
 #include <memory>
 #include <span>
