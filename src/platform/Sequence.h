@@ -133,7 +133,7 @@ private:
 
     std::vector<Running> running_;
     uint64_t nextId_ = 1;
-    uint64_t frame_ = 0;
+    uint64_t frame_ = UINT64_MAX;  // no frame has begun yet
     int advancing_ = 0;
 };
 
