@@ -36,6 +36,9 @@ Result<json> ReadJsonFile(const std::string& path) {
         size_t colon = what.find(": ", what.find("parse error"));
         std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
         return Error{path, "line " + std::to_string(line) + ", column " + std::to_string(column), "malformed JSON: " + reason};
+    } catch (const json::exception& e) {
+        // Numbers out of range and the like: no position from the library.
+        return Error{path, "", std::string("malformed JSON: ") + e.what()};
     }
 }
 

@@ -61,6 +61,17 @@ struct LevelPlan {
 
 constexpr const char* kSpecialProperties = "tag, layer, z, active, name";
 
+// Lookups that read a wrong-typed member as absent: hand-edited maps must
+// give an error line, never an exception.
+std::string StringAt(const json& j, const char* key, std::string fallback = {}) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+bool TrueAt(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
 bool IsVectorOrList(FieldKind kind) {
     switch (kind) {
         case FieldKind::Vec2:
@@ -145,7 +156,7 @@ public:
             Fail("key orientation", "only orthogonal maps are supported, got " + DescribeJson(map["orientation"]));
             return;
         }
-        if (map.value("infinite", false)) {
+        if (TrueAt(map, "infinite")) {
             Fail("key infinite", "infinite maps are not supported (the map height sets the world's y axis)");
             return;
         }
@@ -172,15 +183,15 @@ private:
                 Fail("layers", "a layer is an object, got " + DescribeJson(layer));
                 continue;
             }
-            const std::string name = layer.value("name", std::string());
+            const std::string name = StringAt(layer, "name");
             const std::string place = "layer \"" + name + "\"";
-            const std::string type = layer.value("type", std::string());
+            const std::string type = StringAt(layer, "type");
             double ox = offsetX + (layer.contains("offsetx") && layer["offsetx"].is_number() ? layer["offsetx"].get<double>() : 0);
             double oy = offsetY + (layer.contains("offsety") && layer["offsety"].is_number() ? layer["offsety"].get<double>() : 0);
             int objectLayer = inheritedLayer;
             if (layer.contains("properties") && layer["properties"].is_array()) {
                 for (const json& p : layer["properties"]) {
-                    if (!p.is_object() || p.value("name", std::string()) != "layer") continue;
+                    if (!p.is_object() || StringAt(p, "name") != "layer") continue;
                     const json value = p.contains("value") ? p["value"] : json();
                     int index = value.is_string() ? Layers::NameToLayer(value.get<std::string>()) : -1;
                     if (index < 0)
@@ -290,7 +301,7 @@ private:
         }
         const bool isPolygon = j.contains("polygon");
         const bool isPolyline = j.contains("polyline");
-        if (j.value("point", false)) {
+        if (TrueAt(j, "point")) {
             object.position = Vec3(static_cast<float>(x), static_cast<float>(mapHeight_ - y));
             return;
         }
@@ -306,7 +317,8 @@ private:
                     Fail(object.place + ", field " + key, "a point needs numeric x and y, got " + DescribeJson(p));
                     return;
                 }
-                object.points.push_back(Vec2(p["x"].get<float>(), -p["y"].get<float>()));
+                // + 0.0f: a y of 0 becomes 0, not -0, in errors and level descriptions.
+                object.points.push_back(Vec2(p["x"].get<float>() + 0.0f, -p["y"].get<float>() + 0.0f));
             }
             std::string problem = PolygonProblem(object.points, isPolygon);
             if (!problem.empty()) {
@@ -356,7 +368,7 @@ private:
     bool Special(const json& p, const std::string& name, LevelObject& object) {
         const std::string place = object.place + ", field " + name;
         const json value = p.contains("value") ? p["value"] : json();
-        const std::string type = p.value("type", std::string("string"));
+        const std::string type = StringAt(p, "type", "string");
         if (name == "tag" || name == "name") {
             if (!value.is_string() || type != "string") {
                 Fail(place, "expected string, got " + type + " " + DescribeJson(value));
@@ -471,7 +483,13 @@ LevelPlan ParseLevel(const std::string& path) {
         plan.errors.push_back(document.error());
         return plan;
     }
-    LevelParser(plan, AssetsDirOf(path)).Parse(document.value());
+    try {
+        LevelParser(plan, AssetsDirOf(path)).Parse(document.value());
+    } catch (const json::exception& e) {
+        // A shape the checks above did not foresee: still an error, not a crash.
+        plan.objects.clear();
+        plan.errors.push_back(Error{path, "", std::string("unexpected content: ") + e.what()});
+    }
     return plan;
 }
 

@@ -274,7 +274,11 @@ const PrefabPlan& LoadPrefabPlan(const std::string& assetsDir, const std::string
         if (!document.ok())
             plan->errors.push_back(document.error());
         else
-            PrefabParser(*plan).Parse(document.value());
+            try {
+                PrefabParser(*plan).Parse(document.value());
+            } catch (const json::exception& e) {
+                plan->errors.push_back(Error{path, "", std::string("unexpected content: ") + e.what()});
+            }
     }
     const PrefabPlan& result = *plan;
     cache.emplace(path, std::move(plan));

@@ -69,6 +69,7 @@ TEST(LevelLoader, BrokenLevelsAreRefusedWithFileObjectAndField) {
         {"child_without_prefab", {"object 10", "field Anchor:LoaderProbe.Speed", "prefab"}},
         {"missing_child", {"object 11", "Handle", "no node"}},
         {"malformed", {"line 4, column", "malformed JSON"}},
+        {"wrong_shapes", {"object 1 \"Odd\"", "field x", "expected a number"}},
     };
     Log::SetPrinting(false);
     Engine engine(Headless(kBroken));
