@@ -1,0 +1,122 @@
+// The squidge command line as tools and CI use it: headless runs, dumps,
+// screenshots, determinism, and errors that exit non-zero without a crash.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("squidge_runner_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs squidge with its own data folder; returns the exit code.
+    int Run(const std::string& args, std::string* stderrText = nullptr) {
+        std::string errFile = (dir / "stderr.txt").string();
+        std::string command = std::string(SQUIDGE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
+                              " > /dev/null 2> " + errFile;
+        int status = std::system(command.c_str());
+        if (stderrText) {
+            std::ifstream in(errFile);
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            *stderrText = buffer.str();
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    nlohmann::json ReadJson(const fs::path& path) {
+        std::ifstream in(path);
+        return nlohmann::json::parse(in);
+    }
+    void WriteScript(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    fs::path dir;
+};
+
+TEST_F(RunnerTest, HeadlessRunWritesADumpAndANonBlankScreenshot) {
+    fs::path png = dir / "s.png", json = dir / "s.json";
+    ASSERT_EQ(Run("--headless --level Sandbox --frames 60 --screenshot " + png.string() + " --dump-state " + json.string()), 0);
+    auto dump = ReadJson(json);
+    EXPECT_EQ(dump["scene"], "Sandbox");
+    EXPECT_EQ(dump["frame"], 60);
+    EXPECT_NEAR(dump["time"].get<double>(), 1.0, 1e-4);
+    EXPECT_FALSE(dump["objects"].empty());
+    EXPECT_TRUE(dump["hash"].is_string());
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sq::RenderSystem::ReadPng(png.string(), w, h, rgba));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    // Not blank: more than one colour in the frame.
+    size_t differing = 0;
+    for (size_t i = 4; i + 3 < rgba.size(); i += 4)
+        differing += rgba[i] != rgba[0] || rgba[i + 1] != rgba[1] || rgba[i + 2] != rgba[2];
+    EXPECT_GT(differing, rgba.size() / 4 / 20);
+}
+
+TEST_F(RunnerTest, SameScriptGivesTheSameHashAndARecordingReplaysIt) {
+    WriteScript(dir / "in.txt", "0 down right\n40 up right\n41 down jump\n50 up jump\n60 down dash\n62 up dash\n"
+                                "70 touch-down 1 300 400\n75 touch-move 1 420 400\n76 touch-up 1 420 400\n");
+    std::string common = "--headless --level Sandbox --frames 120 --seed 7 --input " + (dir / "in.txt").string();
+    ASSERT_EQ(Run(common + " --dump-state " + (dir / "a.json").string() + " --record " + (dir / "rec.txt").string()), 0);
+    ASSERT_EQ(Run(common + " --dump-state " + (dir / "b.json").string()), 0);
+    auto a = ReadJson(dir / "a.json"), b = ReadJson(dir / "b.json");
+    EXPECT_EQ(a["hash"], b["hash"]);
+    EXPECT_EQ(a.dump(), b.dump());
+
+    ASSERT_EQ(Run("--headless --level Sandbox --frames 120 --seed 7 --input " + (dir / "rec.txt").string() +
+                  " --dump-state " + (dir / "c.json").string()),
+              0);
+    EXPECT_EQ(ReadJson(dir / "c.json")["hash"], a["hash"]);
+}
+
+TEST_F(RunnerTest, BadArgumentsAndInputsExitNonZeroWithAMessage) {
+    WriteScript(dir / "bad.txt", "0 down right\nten up right\n");
+    struct Case {
+        std::string args;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {"--frobnicate", "unknown option"},
+        {"--headless --level Sandbox", "--frames"},
+        {"--headless --frames x", "whole number"},
+        {"--size 12", "WxH"},
+        {"--headless --frames 1 --input " + (dir / "missing.txt").string(), "cannot open"},
+        {"--headless --frames 1 --input " + (dir / "bad.txt").string(), "line 2"},
+        {"--headless --frames 1 --level " + (dir / "nowhere.tmj").string(), "nowhere.tmj"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        int code = Run(c.args, &err);
+        EXPECT_NE(code, 0) << c.args;
+        EXPECT_GT(code, 0) << c.args << " crashed";
+        EXPECT_NE(err.find(c.fragment), std::string::npos) << c.args << " said: " << err;
+    }
+}
+
+TEST_F(RunnerTest, ValidatePassesOnTheShippedAssets) {
+    std::string err;
+    EXPECT_EQ(Run("--validate", &err), 0) << err;
+}
+
+}  // namespace
