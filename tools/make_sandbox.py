@@ -87,6 +87,7 @@ def build():
         point("Main Camera", "Camera", 960, 540,
               [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", "#ff1f2330")]),
         point("Player Start", "", 240, floor_top + 24, [prop("tag", "string", "Respawn")]),
+        point("Player", "Player", 204, 200),
     ]
     layers = [
         object_layer(1, "Terrain", terrain, [prop("layer", "string", "Platform")]),

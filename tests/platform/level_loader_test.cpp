@@ -204,6 +204,30 @@ TEST(LevelLoader, LevelOutsideABuildStillDefersCreatedCalls) {
     EXPECT_TRUE(hillProbe->targetAtCreate);
 }
 
+// Maps from newer editors name the class under "class"; group layers shift
+// and label what they hold.
+TEST(LevelLoader, NewerMapsGroupsEllipsesAndObjectProperties) {
+    Engine engine(Headless(kGood));
+    Scene& scene = engine.GetScene();
+    ASSERT_TRUE(LoadLevel(std::string(SQUIDGE_FIXTURES) + "/loader/modern/levels/Modern.tmj", scene).ok());
+    Object* ball = scene.FindObject("Ball");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NE(ball->GetComponent<LoaderProbe>(), nullptr);
+    // Bounds at (10, 100) 40 x 40 shifted by the group's (100, -40): top-left (110, 60), bottom-left (110, 100).
+    ExpectNear(ball->GetTransform().Position(), {110, 320 - 100, 0}, "ball");
+    ExpectNear(ball->GetTransform().LocalScale(), {40, 40, 1}, "ball scale");
+    EXPECT_EQ(ball->Layer(), Layers::NameToLayer("Trigger"));
+
+    std::vector<Object*> objects;
+    scene.AllObjects(objects);
+    ASSERT_EQ(objects.size(), 2u);
+    Object* marker = objects[1];
+    EXPECT_EQ(marker->Name(), "Renamed");
+    EXPECT_FALSE(marker->ActiveSelf());
+    EXPECT_EQ(marker->Layer(), Layers::NameToLayer("Water"));
+    ExpectNear(marker->GetTransform().Position(), {100, 40, 0}, "marker");
+}
+
 TEST(Prefabs, RuntimeInstanceHasFieldsChildrenAndReferencesBeforeCreatedCalls) {
     Engine engine(Headless(kGood));
     Scene& scene = engine.GetScene();
