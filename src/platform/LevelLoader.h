@@ -13,6 +13,7 @@
 //   "Child/Path:Component.Field"  the same on a node of the object's prefab;
 //   "tag" (string), "layer" (layer name), "z" (depth), "active" (bool),
 //   "name" (string; default: the Tiled object name, else the prefab's).
+// The editor's own visibility toggle is an editing aid and changes nothing.
 // Property types map to field kinds: bool, int, float, string, color
 // ("#aarrggbb"), object (a Tiled object id, resolved once every object of
 // the level exists; 0 = none). A string holding JSON feeds vector, colour
