@@ -1,0 +1,27 @@
+#include "terrain/HardPlatform.h"
+
+#include "platform/Collider.h"
+#include "platform/Registry.h"
+#include "platform/Render.h"
+#include "terrain/MeshBuilder.h"
+
+namespace sq {
+
+void HardPlatform::OnFirstFrame() {
+    Platform::OnFirstFrame();
+    Type = PlatformType::HARD;
+    auto* renderer = GetComponent<MeshRenderer>();
+    if (!renderer) renderer = GetObject().AddComponent<MeshRenderer>();
+    MeshBuilder builder;
+    renderer->mesh = builder.CreateUnitQuadMesh();
+    auto* collider = GetComponent<PolygonCollider>();
+    if (!collider) collider = GetObject().AddComponent<PolygonCollider>();
+    const Vec2 square[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    collider->SetPoints(std::span<const Vec2>(square));
+}
+
+static const auto kHardPlatformRegistration = ComponentType<HardPlatform>("HardPlatform")
+                                                  .Field("HardPlatformHolder", &HardPlatform::HardPlatformHolder)
+                                                  .Field("MakePlatformHolder", &HardPlatform::MakePlatformHolder);
+
+}  // namespace sq
