@@ -1,5 +1,10 @@
 // squidge: the game. Everything lives in the game's libraries; this file
-// only hands the command line to the runner.
+// hands the command line to the runner and fills the start-up services.
+#include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/Runner.h"
+#include "presentation/SoundLibrary.h"
 
-int main(int argc, char** argv) { return sq::RunMain(argc, argv); }
+int main(int argc, char** argv) {
+    return sq::RunMain(argc, argv, [](sq::Engine& engine) { sq::SoundLibrary::Fill(engine.GetAudio().Bank()); });
+}

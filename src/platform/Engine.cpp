@@ -215,6 +215,7 @@ void Engine::Dump(StateDump& root) {
         entry.Set("position", o->GetTransform().Position());
     }
     scene_->ForEachComponent([&](Component& c) { c.DumpState(root); }, true);
+    audio_->DumpState(root);
     root.Set("hash", std::to_string(root.Hash("hash")));
 }
 
