@@ -215,9 +215,7 @@ void DrawCharacter::DrawContourShape(std::span<const CharacterColliderPoint> col
 
 void DrawCharacter::RebuildDisplay() {
     if (!renderer_ || !outline_) return;
-    const int ringCount = Ring().Count();
-    const int samples = std::max(SmoothSamples, 1);
-    const int m = ringCount * samples;
+    const int m = Ring().Count() * std::max(SmoothSamples, 1);
     Mesh& display = renderer_->mesh;
     display.Clear();
     display.vertices.assign(static_cast<size_t>(m + 1), Vec3{});
@@ -227,8 +225,27 @@ void DrawCharacter::RebuildDisplay() {
     for (int r = 0; r < m; ++r) display.triangles.insert(display.triangles.end(), {r, (r + 1) % m, m});
     outline_->points.assign(static_cast<size_t>(m), Vec3{});
     outline_->width = OutlineWidth;
+    displayRing_.assign(static_cast<size_t>(m), Vec2{});
+    displayScratch_.assign(static_cast<size_t>(m), Vec2{});
     ApplyColors();
 }
+
+namespace {
+
+// One pass of a cyclic moving average over 2h + 1 points.
+void BoxSmooth(const std::vector<Vec2>& in, std::vector<Vec2>& out, int h) {
+    const int m = static_cast<int>(in.size());
+    Vec2 sum;
+    for (int k = -h; k <= h; ++k) sum += in[static_cast<size_t>(((k % m) + m) % m)];
+    const float inv = 1.0f / static_cast<float>(2 * h + 1);
+    for (int i = 0; i < m; ++i) {
+        out[static_cast<size_t>(i)] = sum * inv;
+        sum += in[static_cast<size_t>((i + h + 1) % m)];
+        sum -= in[static_cast<size_t>(((i - h) % m + m) % m)];
+    }
+}
+
+}  // namespace
 
 void DrawCharacter::UpdateMesh() {
     // Same sizes every frame: these copies reuse their storage.
@@ -236,32 +253,48 @@ void DrawCharacter::UpdateMesh() {
     mesh_.uvs.assign(uvs_.begin(), uvs_.end());
     if (!renderer_ || !outline_) return;
 
-    // The drawn outline is the closed uniform cubic B-spline whose control
-    // points are the ring: it hugs flat runs (a draped bottom stays on the
-    // ground) and rounds the corners by about one ring segment.
     const int n = Ring().Count();
-    const int samples = std::max(SmoothSamples, 1);
+    const int m = n * std::max(SmoothSamples, 1);
     Mesh& display = renderer_->mesh;
-    if (static_cast<int>(display.vertices.size()) != n * samples + 1) RebuildDisplay();
-    size_t out = 0;
-    for (int i = 0; i < n; ++i) {
-        const Vec3& p0 = vertices_[static_cast<size_t>((i + n - 1) % n)];
-        const Vec3& p1 = vertices_[static_cast<size_t>(i)];
-        const Vec3& p2 = vertices_[static_cast<size_t>((i + 1) % n)];
-        const Vec3& p3 = vertices_[static_cast<size_t>((i + 2) % n)];
-        for (int s = 0; s < samples; ++s) {
-            const float u = static_cast<float>(s) / static_cast<float>(samples);
-            const float u2 = u * u, u3 = u2 * u;
-            const float b0 = (1 - u) * (1 - u) * (1 - u) / 6.0f;
-            const float b1 = (3 * u3 - 6 * u2 + 4) / 6.0f;
-            const float b2 = (-3 * u3 + 3 * u2 + 3 * u + 1) / 6.0f;
-            const float b3 = u3 / 6.0f;
-            const Vec3 point{b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y,
-                             0.0f};
-            display.vertices[out] = point;
-            outline_->points[out] = point;
-            ++out;
+    if (static_cast<int>(displayRing_.size()) != m || static_cast<int>(display.vertices.size()) != m + 1)
+        RebuildDisplay();
+
+    // Resample the ring evenly by length: the ring's own samples bunch up
+    // near the corners, and an even spacing lets one radius mean the same
+    // everywhere.
+    float perimeter = 0;
+    for (int i = 0; i < n; ++i)
+        perimeter += Vec2::Distance(vertices_[static_cast<size_t>(i)], vertices_[static_cast<size_t>((i + 1) % n)]);
+    if (perimeter > 1e-4f) {
+        const float spacing = perimeter / static_cast<float>(m);
+        int seg = 0;
+        float segStart = 0;
+        float segLength = Vec2::Distance(vertices_[0], vertices_[1 % n]);
+        for (int k = 0; k < m; ++k) {
+            const float at = spacing * static_cast<float>(k);
+            while (segStart + segLength < at && seg < n - 1) {
+                segStart += segLength;
+                ++seg;
+                segLength = Vec2::Distance(vertices_[static_cast<size_t>(seg)], vertices_[static_cast<size_t>((seg + 1) % n)]);
+            }
+            const float t = segLength > 0 ? Clamp01((at - segStart) / segLength) : 0.0f;
+            displayRing_[static_cast<size_t>(k)] =
+                Vec2::Lerp(vertices_[static_cast<size_t>(seg)], vertices_[static_cast<size_t>((seg + 1) % n)], t);
         }
+        // Two box passes make a triangle-weighted average over CornerRadius:
+        // a corner becomes an arc about that long on each leg.
+        const int h = std::clamp(static_cast<int>(std::lround(CornerRadius / spacing / 2)), 0, m / 4);
+        if (h > 0) {
+            BoxSmooth(displayRing_, displayScratch_, h);
+            BoxSmooth(displayScratch_, displayRing_, h);
+        }
+    } else {
+        for (int k = 0; k < m; ++k) displayRing_[static_cast<size_t>(k)] = vertices_[0];
+    }
+    for (int k = 0; k < m; ++k) {
+        const Vec3 p{displayRing_[static_cast<size_t>(k)].x, displayRing_[static_cast<size_t>(k)].y, 0.0f};
+        display.vertices[static_cast<size_t>(k)] = p;
+        outline_->points[static_cast<size_t>(k)] = p;
     }
     display.vertices.back() = vertices_.back();
 }
@@ -430,6 +463,7 @@ const bool kDrawCharacterRegistration = [] {
         .Field("Size", &DrawCharacter::Size)
         .Field("NumVerticesPerLine", &DrawCharacter::NumVerticesPerLine)
         .Field("SmoothSamples", &DrawCharacter::SmoothSamples)
+        .Field("CornerRadius", &DrawCharacter::CornerRadius)
         .Field("OutlineWidth", &DrawCharacter::OutlineWidth)
         .Field("OutlineDarkening", &DrawCharacter::OutlineDarkening);
     AddCustomFields();

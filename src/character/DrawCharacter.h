@@ -41,9 +41,11 @@ public:
     int NumVerticesPerLine = 3;  // N: ring samples per side between the corners, at least 1
     std::vector<Color> mainColors;  // body colour of worlds 1..5 (index 0..4)
     // Look of the drawn body (the contour itself stays exact): the ring is
-    // drawn as a closed B-spline through its points, SmoothSamples display
-    // points per ring segment, which rounds the corners softly.
+    // resampled evenly into SmoothSamples display points per ring point and
+    // smoothed along its length over CornerRadius, which rounds the corners
+    // softly while flat runs (a bottom lying on the ground) stay flat.
     int SmoothSamples = 4;
+    float CornerRadius = 22.0f;      // units
     float OutlineWidth = 3.0f;       // units
     float OutlineDarkening = 0.62f;  // outline colour = body colour x this
 
@@ -101,6 +103,9 @@ private:
     LineRenderer* outline_ = nullptr;
     std::array<Weak<Object>, 4> eyeSystems_;  // left eye, right eye, their first children
     std::array<BezeirPoint, 4> _contourBezeirPoints;
+    // Display buffers: the resampled ring and one smoothing pass.
+    std::vector<Vec2> displayRing_;
+    std::vector<Vec2> displayScratch_;
 };
 
 }  // namespace sq
