@@ -134,6 +134,7 @@ Result<void> Engine::LoadSceneNow(const std::string& nameOrPath) {
         Log::Error("the level did not load: " + result.error().Describe());
         return result;
     }
+    currentScenePath_ = path;
     scene_->EndBuild();
     SceneLoaded.Raise(name);
     return {};

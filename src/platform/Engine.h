@@ -76,6 +76,9 @@ public:
     // Loads now; on failure the error is logged, the scene is left empty and
     // the game stays up.
     Result<void> LoadSceneNow(const std::string& nameOrPath);
+    // The level file the current scene came from (empty before the first load),
+    // so that a scene loaded by path can be loaded again.
+    const std::string& CurrentScenePath() const { return currentScenePath_; }
     // An object tree from assets/prefabs/NAME.json; null (with a log line) on error.
     Object* Instantiate(const std::string& prefab, Vec3 position, Object* parent = nullptr);
 
@@ -112,6 +115,7 @@ private:
     std::vector<std::string> sceneNames_;
     std::vector<std::string> scenePaths_;
     std::string pendingScene_;
+    std::string currentScenePath_;
     bool quitRequested_ = false;
     double physicsAccumulator_ = 0;
     InputScript* script_ = nullptr;

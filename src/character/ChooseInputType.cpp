@@ -1,0 +1,93 @@
+#include "character/ChooseInputType.h"
+
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
+#include "platform/Registry.h"
+#include "platform/Render.h"
+#include "presentation/Transition.h"
+
+namespace sq {
+
+namespace {
+
+const std::string kInputStyleKey = "Input Style";
+constexpr int kSwipeStyle = 0;
+constexpr int kButtonStyle = 1;
+constexpr float kControlPanelDelay = 3.0f;  // seconds before the first-run panel opens
+constexpr float kUnchosenAlpha = 0.6f;
+
+void Tint(Object* button, Color color) {
+    if (!button) return;
+    for (const auto& c : button->Components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) r->color = color;
+}
+
+void Show(Object* mark, bool shown) {
+    if (mark) mark->SetActive(shown);
+}
+
+}  // namespace
+
+void ChooseInputType::OnCreate() {
+    coll.a = kUnchosenAlpha;
+    Setup();
+}
+
+void ChooseInputType::OnFirstFrame() {
+    if (isControlPanel) StartSequence(*this, ShowPanelLater(), "showPanel");
+}
+
+Sequence ChooseInputType::ShowPanelLater() {
+    co_await Wait(kControlPanelDelay);
+    ShowPanel();
+}
+
+int ChooseInputType::InputStyle() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetPrefs().GetInt(kInputStyleKey, kSwipeStyle) : kSwipeStyle;
+}
+
+void ChooseInputType::Setup() {
+    if (InputStyle() == kButtonStyle) SetInputStyleButtonDash();
+    else SetInputStyleSwipeDash();
+    // (A tutorial that shows the chosen style learns it here, in scenes that have one.)
+}
+
+void ChooseInputType::SetInputStyleSwipeDash() { Choose(true); }
+void ChooseInputType::SetInputStyleButtonDash() { Choose(false); }
+
+void ChooseInputType::Choose(bool swipe) {
+    if (Engine* engine = Engine::Current()) engine->GetPrefs().SetInt(kInputStyleKey, swipe ? kSwipeStyle : kButtonStyle);
+    Tint(dashSwipe.get(), swipe ? Color::White() : coll);
+    Tint(dashButton.get(), swipe ? coll : Color::White());
+    Show(checkDashSwipe.get(), swipe);
+    Show(checkDashButton.get(), !swipe);
+}
+
+void ChooseInputType::ShowPanel() {
+    // The panel is modal: the player's controls wait until it is confirmed.
+    Transition::canClickButton = false;
+    GetObject().SetActive(true);
+}
+
+void ChooseInputType::ConfirmInputType() {
+    Transition::canClickButton = true;
+    if (isControlPanel) GetObject().SetActive(false);
+}
+
+namespace {
+
+const bool kChooseInputTypeRegistration = [] {
+    ComponentType<ChooseInputType>("ChooseInputType")
+        .Field("dashSwipe", &ChooseInputType::dashSwipe)
+        .Field("dashButton", &ChooseInputType::dashButton)
+        .Field("checkDashSwipe", &ChooseInputType::checkDashSwipe)
+        .Field("checkDashButton", &ChooseInputType::checkDashButton)
+        .Field("isControlPanel", &ChooseInputType::isControlPanel)
+        .Field("coll", &ChooseInputType::coll);
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace sq

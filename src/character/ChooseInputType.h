@@ -1,0 +1,39 @@
+#pragma once
+// The settings choice between dashing by swipe and dashing by button (the
+// "Input Style" preference: 0 swipe, 1 button). The on-screen controls read
+// the preference every frame, so a choice shows at once.
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Sequence.h"
+
+namespace sq {
+
+class ChooseInputType : public Component {
+public:
+    // ---- designer fields ----
+    Weak<Object> dashSwipe;        // the two choice buttons
+    Weak<Object> dashButton;
+    Weak<Object> checkDashSwipe;   // their check marks
+    Weak<Object> checkDashButton;
+    bool isControlPanel = false;   // the first-run panel: opens by itself after a moment
+    Color coll{1, 1, 1, 0.6f};     // colour of the button not chosen
+
+    // ---- engine calls ----
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+    // ---- operations (bound to the panel's buttons) ----
+    void Setup();
+    void SetInputStyleSwipeDash();
+    void SetInputStyleButtonDash();
+    void ShowPanel();
+    void ConfirmInputType();
+    // 0 swipe, 1 button.
+    static int InputStyle();
+
+private:
+    void Choose(bool swipe);
+    Sequence ShowPanelLater();
+};
+
+}  // namespace sq
