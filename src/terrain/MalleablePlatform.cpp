@@ -12,10 +12,14 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
+#include "terrain/SoftPlatformFields.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
+#include "terrain/PlatformContactVolume.h"
 #include "terrain/TerrainMath.h"
+#include "terrain/TerrainPlayer.h"
+#include "terrain/UpdateParticlePostionHelper.h"
 
 namespace sq {
 
@@ -80,6 +84,8 @@ void MalleablePlatform::OnCreate() {
     _innerHMeshRenderer = FillRendererOfChild(GetObject(), 1, "HorizontalFill");
     _platformlayerMask = Layers::Mask({"Platform"});
     _playerlayerMask = Layers::Mask({"Player"});
+    _impressVerts = [this](int v, Vec3 d, Vec3 m, COLLISIONSIDE s) { ImpressVerts(v, d, m, s); };
+    PlatformContactVolume::AttachTo(*this);
     _created = true;
 }
 
@@ -90,6 +96,31 @@ void MalleablePlatform::OnFirstFrame() {
 }
 
 void MalleablePlatform::OnPhysicsStep() { _stateMachine.Update(); }
+
+void MalleablePlatform::OnTriggerEnter(Collider& other) { PlayerContactEnter(other); }
+void MalleablePlatform::OnTriggerStay(Collider& other) { PlayerContactStay(other); }
+void MalleablePlatform::OnTriggerLeave(Collider& other) { PlayerContactLeave(other); }
+
+void MalleablePlatform::PlayerContactEnter(Collider& other) {
+    if (!TerrainPlayer::IsPlayer(other)) return;
+    ++_playerContacts;
+    Impression(other);
+}
+
+void MalleablePlatform::PlayerContactStay(Collider& other) {
+    if (!TerrainPlayer::IsPlayer(other)) return;
+    Impression(other);
+}
+
+void MalleablePlatform::PlayerContactLeave(Collider& other) {
+    if (!TerrainPlayer::IsPlayer(other)) return;
+    // The blob may touch through two volumes at once (its own and the
+    // platform's); it has left when the last one ends.
+    if (_playerContacts > 0) --_playerContacts;
+    if (_playerContacts > 0) return;
+    TerrainPlayer::SetAdditionalOffset({});
+    if (CurrentState() != DeformationState::DEFORM) _stateMachine.ChangeState(DeformationState::IMPRESS);
+}
 
 void MalleablePlatform::DumpState(StateDump& root) const {
     StateDump d = root.Append("platforms");
@@ -535,6 +566,168 @@ void MalleablePlatform::DeformImpressSide(COLLISIONSIDE side, Vec3 midPoint, Ind
     }
 }
 
+// ---------------------------------------------------------------- contact search
+
+IndexPoint2D MalleablePlatform::GetDeformPointIndex(COLLISIONSIDE side, Vec3 playerHitPos, Vec3& midPoint) {
+    const float L = kDashSearchLength;
+    switch (side) {
+        case COLLISIONSIDE::LEFT: return RunThroughColumn(0, {-L, 0, 0}, midPoint, playerHitPos);
+        case COLLISIONSIDE::RIGHT: return RunThroughColumn(_columnCount, {L, 0, 0}, midPoint, playerHitPos);
+        case COLLISIONSIDE::TOP: return RunThroughRow(_rowCount, {0, L, 0}, midPoint, playerHitPos);
+        case COLLISIONSIDE::BOTTOM: return RunThroughRow(0, {0, -L, 0}, midPoint, playerHitPos);
+        default:
+            Log::Error("Unknown Side");
+            return {-1, -1};
+    }
+}
+
+CollisionSideInfo MalleablePlatform::FindCollisionSide(COLLISIONSIDE side, Vec3 midPoint, Vec3 playerHitPos) {
+    const float L = kImpressSearchLength;
+    IndexPoint2D found;
+    switch (side) {
+        case COLLISIONSIDE::LEFT: found = RunThroughColumn(0, {-L, 0, 0}, midPoint, playerHitPos); break;
+        case COLLISIONSIDE::RIGHT: found = RunThroughColumn(_columnCount, {L, 0, 0}, midPoint, playerHitPos); break;
+        case COLLISIONSIDE::TOP: found = RunThroughRow(_rowCount, {0, L, 0}, midPoint, playerHitPos); break;
+        case COLLISIONSIDE::BOTTOM: found = RunThroughRow(0, {0, -L, 0}, midPoint, playerHitPos); break;
+        default: return CollisionSideInfo(IndexPoint2D(-1, -1), midPoint, COLLISIONSIDE::UNKNOWN);
+    }
+    return CollisionSideInfo(found, midPoint, side);
+}
+
+IndexPoint2D MalleablePlatform::RunThroughColumn(int col, Vec3 ray, Vec3& midPoint, Vec3 playerPos) {
+    const DeformPoint* base = GetDeformPoint({col, 0});
+    if (!base) return {-1, -1};
+    const float offset = base->StaticPosition().y - base->OriginalPosition().y;
+    const int projected = GetDeformPointIndex(Vec3{base->OriginalPosition().x, playerPos.y - offset, playerPos.z}).y;
+    const int start = std::max(0, std::clamp(projected, 0, _rowCount) - kSearchLead);
+    const Vec2 direction = ray.xy().Normalized();
+    const float length = ray.Length();
+    int first = -1, last = -1;
+    for (int i = start; i <= _rowCount; ++i) {
+        const DeformPoint* p = GetDeformPoint({col, i});
+        const bool hit = p && Raycast(p->StaticPosition().xy(), direction, length, _playerlayerMask);
+        if (hit && first < 0) first = i;
+        if (!hit && first >= 0) {
+            last = i - 1;
+            break;
+        }
+    }
+    if (first < 0) return {-1, -1};
+    if (last < 0) last = _rowCount;
+    const IndexPoint2D result(col, (first + last) / 2);
+    // The contact's centre sits a blob-half outside the struck face, on
+    // both sides alike.
+    if (const DeformPoint* p = GetDeformPoint(result)) midPoint.x = p->StaticPosition().x + 24 * Sign(ray.x);
+    return result;
+}
+
+IndexPoint2D MalleablePlatform::RunThroughRow(int row, Vec3 ray, Vec3& midPoint, Vec3 playerPos) {
+    (void)playerPos;  // rows follow the player's anchor, as the blob stands on them
+    const DeformPoint* base = GetDeformPoint({0, row});
+    if (!base) return {-1, -1};
+    const float offset = base->StaticPosition().x - base->OriginalPosition().x;
+    const Vec3 anchor = TerrainPlayer::AnchorPosition();
+    const int projected = GetDeformPointIndex(Vec3{anchor.x - offset, base->OriginalPosition().y, anchor.z}).x;
+    const int start = std::max(0, std::clamp(projected, 0, _columnCount) - kSearchLead);
+    const Vec2 direction = ray.xy().Normalized();
+    const float length = ray.Length();
+    const bool drawn = CurrentState() == DeformationState::DEFORM;
+    int first = -1, last = -1;
+    for (int i = start; i <= _columnCount; ++i) {
+        const DeformPoint* p = GetDeformPoint({i, row});
+        const Vec3 from = p ? (drawn ? p->AnimationPosition() : p->StaticPosition()) : Vec3{};
+        const bool hit = p && Raycast(from.xy(), direction, length, _playerlayerMask);
+        if (hit && first < 0) first = i;
+        if (!hit && first >= 0) {
+            last = i - 1;
+            break;
+        }
+    }
+    if (first < 0) return {-1, -1};
+    if (last < 0) last = _columnCount;
+    const IndexPoint2D result((first + last) / 2, row);
+    if (const DeformPoint* p = GetDeformPoint(result)) midPoint.y = p->StaticPosition().y + 24 * Sign(ray.y);
+    return result;
+}
+
+// ---------------------------------------------------------------- impressions
+
+void MalleablePlatform::Impression(Collider& /*other*/) {
+    if (CurrentState() == DeformationState::DEFORM || !TerrainPlayer::Present() || !_polygonCollider) return;
+    // The blob may touch through two volumes; one impression per physics step.
+    Engine* engine = Engine::Current();
+    const double step = engine ? engine->GetTime().fixedTime : 0;
+    if (step == _lastContactStep) return;
+    _lastContactStep = step;
+
+    const Vec3 midPoint = TerrainPlayer::CenterOfMass();
+    Vec3 hitPos = TerrainPlayer::AnchorPosition();
+    const COLLISIONSIDE side =
+        UtilityFunctions::GetOppositeCollisionSide(TerrainPlayer::GetCollisionSide(*_polygonCollider, *this, hitPos));
+    _impressionInfo = FindCollisionSide(side, midPoint, hitPos);
+    if (_impressionInfo.Side == COLLISIONSIDE::UNKNOWN || CurrentState() == DeformationState::DEFORM) return;
+    // No ray of the side search met the blob: no contact, nothing to press.
+    if (_impressionInfo.PlatformColliderPoint == IndexPoint2D(-1, -1)) return;
+    const int i = Index1D(_impressionInfo.PlatformColliderPoint);
+    if (i < 0 || i >= static_cast<int>(_deformPoints.size())) {
+        Log::Error("<color=red>INDEX OUT OF BOUNDS - IMPRESSION</color>");
+        return;
+    }
+    const Vec2 size = TerrainPlayer::ShapeSize();
+    const DeformPoint& p = _deformPoints[static_cast<size_t>(i)];
+    const float dist = Vec3::Distance(_impressionInfo.WorldPoint, p.StaticPosition());
+    const COLLISIONSIDE s = _impressionInfo.Side;
+    if (s == COLLISIONSIDE::TOP || s == COLLISIONSIDE::BOTTOM) {
+        const float radius = size.x / 2 + ImpressRadius;
+        const float m = std::fabs(UtilityFunctions::Map(dist, 0, radius, ImpressForce, 0));
+        if (!(s == COLLISIONSIDE::BOTTOM && TerrainPlayer::Grounded())) {
+            Vec3 offset = TerrainPlayer::AdditionalOffset();
+            offset.y = s == COLLISIONSIDE::TOP ? -m : m;
+            TerrainPlayer::SetAdditionalOffset(offset);
+            DeformImpressSide(s, _impressionInfo.WorldPoint, _impressionInfo.PlatformColliderPoint, radius,
+                              DeformationState::IMPRESS, _impressVerts);
+        }
+    } else {
+        const float radius = size.y / 2 + ImpressRadius;
+        const float m = std::fabs(UtilityFunctions::Map(dist, 0, radius, ImpressForce, 0));
+        Vec3 offset = TerrainPlayer::AdditionalOffset();
+        offset.x = s == COLLISIONSIDE::LEFT ? m + kSideImpressClearance : -(m + kSideImpressClearance);
+        TerrainPlayer::SetAdditionalOffset(offset);
+        DeformImpressSide(s, _impressionInfo.WorldPoint, _impressionInfo.PlatformColliderPoint, radius,
+                          DeformationState::IMPRESS, _impressVerts);
+    }
+    _stateMachine.ChangeState(DeformationState::IMPRESS);
+}
+
+void MalleablePlatform::ImpressVerts(int vert, Vec3 forceDirection, Vec3 midPoint, COLLISIONSIDE /*side*/) {
+    if (vert < 0 || vert >= static_cast<int>(_deformPoints.size())) return;
+    DeformPoint& p = _deformPoints[static_cast<size_t>(vert)];
+    const Vec2 size = TerrainPlayer::ShapeSize();
+    const bool sideways = _impressionInfo.Side == COLLISIONSIDE::LEFT || _impressionInfo.Side == COLLISIONSIDE::RIGHT;
+    const float r = ImpressRadius + (sideways ? size.y : size.x) / 2;
+    const float m = UtilityFunctions::Map(Vec3::Distance(p.StaticPosition(), midPoint), 0, r, ImpressForce, 0);
+    p.InstantDeform(forceDirection * m, _deformPoints, midPoint, r, 0);
+}
+
+void MalleablePlatform::DeformParticles(COLLISIONSIDE objSide, Vec3 pos, DeformPoint* dP) {
+    Engine* engine = Engine::Current();
+    if (!engine || DashIntoImpactParticles.empty()) return;
+    Object* effect = engine->Instantiate(DashIntoImpactParticles, pos);
+    if (!effect) return;
+    // The burst flies away from the platform, toward the side the blob came from.
+    float angle = 0;
+    switch (objSide) {
+        case COLLISIONSIDE::LEFT: angle = -90; break;
+        case COLLISIONSIDE::RIGHT: angle = 90; break;
+        case COLLISIONSIDE::TOP: angle = 180; break;
+        default: break;
+    }
+    effect->GetTransform().SetRotation(angle);
+    auto* follow = effect->GetComponent<UpdateParticlePostionHelper>();
+    if (!follow) follow = effect->AddComponent<UpdateParticlePostionHelper>();
+    follow->Attach(*this, dP);
+}
+
 // ---------------------------------------------------------------- impression step
 
 void MalleablePlatform::ImpressUpdate() {
@@ -564,20 +757,33 @@ void MalleablePlatform::Impression(int col, int row, Vec3 direction, float& maxV
 
 // ---------------------------------------------------------------- registration
 
-static const auto kMalleablePlatformRegistration =
-    ComponentType<MalleablePlatform>("MalleablePlatform")
+void MalleablePlatform::AddSortingFields(TypeInfo& info) {
+    FieldInfo layer;
+    layer.name = "SortingLayer";
+    layer.kind = FieldKind::String;
+    layer.set = [](Component& c, const FieldValue& v, std::string& error) {
+        return detail::AssignField(static_cast<MalleablePlatform&>(c).Props.SortingLayerName, v, error);
+    };
+    info.fields.push_back(std::move(layer));
+    FieldInfo order;
+    order.name = "SortingOrder";
+    order.kind = FieldKind::Int;
+    order.set = [](Component& c, const FieldValue& v, std::string& error) {
+        int value = 0;
+        if (!detail::AssignField(value, v, error)) return false;
+        static_cast<MalleablePlatform&>(c).Props.SortingLayerOrder = value;
+        return true;
+    };
+    info.fields.push_back(std::move(order));
+}
+
+static const bool kMalleablePlatformRegistration = [] {
+    ComponentType<MalleablePlatform> type("MalleablePlatform");
+    terrain::SoftPlatformFields(type)
         .EnumField<PlatformType>("Type", &MalleablePlatform::Type, PlatformTypeNames())
-        .Field("ImpressForce", &MalleablePlatform::ImpressForce)
-        .Field("ImpressRadius", &MalleablePlatform::ImpressRadius)
-        .Field("Frequency", &MalleablePlatform::Frequency)
-        .Field("PercentageDecay", &MalleablePlatform::PercentageDecay)
-        .Field("TimeDecay", &MalleablePlatform::TimeDecay)
-        .Field("ForceTopLeftCorner", &MalleablePlatform::ForceTopLeftCorner)
-        .Field("ForceTopRightCorner", &MalleablePlatform::ForceTopRightCorner)
-        .Field("ForceBottomRightCorner", &MalleablePlatform::ForceBottomRightCorner)
-        .Field("ForceBottomLeftCorner", &MalleablePlatform::ForceBottomLeftCorner)
-        .Field("PlatformColor", &MalleablePlatform::PlatformColor)
-        .Field("DashIntoImpactParticles", &MalleablePlatform::DashIntoImpactParticles)
         .Field("_gridCellSize", &MalleablePlatform::_gridCellSize);
+    MalleablePlatform::AddSortingFields(*ComponentRegistry::Get().FindMutable("MalleablePlatform"));
+    return true;
+}();
 
 }  // namespace sq

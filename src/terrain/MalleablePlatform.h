@@ -31,6 +31,8 @@ class MeshRenderer;
 class PolygonCollider;
 class BoxCollider;
 class StateDump;
+class Collider;
+struct TypeInfo;
 
 class MalleablePlatform : public Platform {
 public:
@@ -56,7 +58,17 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
+    // The blob's contacts: its own trigger volume meeting this platform, or
+    // the platform's contact volume (a child on the "Trigger" layer) meeting the blob.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerLeave(Collider& other) override;
     void DumpState(StateDump& root) const override;
+
+    // Contacts relayed from the contact volume (or from the engine's trigger calls).
+    void PlayerContactEnter(Collider& other);
+    void PlayerContactStay(Collider& other);
+    void PlayerContactLeave(Collider& other);
 
     // ---- queries ----
     int GridCellSize() const { return static_cast<int>(_gridCellSize); }
@@ -125,6 +137,10 @@ public:
     void DeformImpressSide(COLLISIONSIDE side, Vec3 midPoint, IndexPoint2D mIndex, float radius,
                            DeformationState deformType, const PointAction& doThisOnPoints);
     void ImpressVerts(int vert, Vec3 forceDirection, Vec3 midPoint, COLLISIONSIDE side);
+    // The blob touches the platform: find the contact and press the surface in.
+    void Impression(Collider& other);
+    // Spawns DashIntoImpactParticles at pos, turned to face away from the struck side, following dP.
+    void DeformParticles(COLLISIONSIDE objSide, Vec3 pos, DeformPoint* dP);
 
     // ---- impression step (every physics step in IMPRESS) ----
     void ImpressUpdate();
@@ -139,6 +155,9 @@ public:
     // The spring of the current preset: omega = 2 pi Frequency, zeta from the decay.
     float Omega() const;
     float Zeta() const;
+
+    // Registers the sorting fields ("SortingLayer", "SortingOrder") of Props on a platform type.
+    static void AddSortingFields(TypeInfo& info);
 
 protected:
     // Slots the derived platforms fill in.
@@ -186,6 +205,9 @@ protected:
     uint32_t _playerlayerMask = 0;
     std::array<RayHit, 1> _rayArray{};
     bool _created = false;
+    int _playerContacts = 0;
+    double _lastContactStep = -1;  // physics time of the last impression (one per step)
+    PointAction _impressVerts;
 };
 
 }  // namespace sq

@@ -1,0 +1,21 @@
+#include "terrain/LevelElementRestoreSquashing.h"
+
+#include "platform/Collider.h"
+#include "platform/Registry.h"
+#include "platform/Render.h"
+#include "terrain/TerrainPlayer.h"
+
+namespace sq {
+
+void LevelElementRestoreSquashing::OnFirstFrame() {
+    if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->SetEnabled(false);
+}
+
+void LevelElementRestoreSquashing::OnTriggerEnter(Collider& other) {
+    if (TerrainPlayer::IsPlayer(other)) TerrainPlayer::AllowSquashing();
+}
+
+static const auto kLevelElementRestoreSquashingRegistration =
+    ComponentType<LevelElementRestoreSquashing>("LevelElementRestoreSquashing");
+
+}  // namespace sq

@@ -1,0 +1,201 @@
+#include "terrain/ResetShapeField.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/AudioSource.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "platform/Render.h"
+#include "terrain/DeformablePlatform.h"
+#include "terrain/TerrainMath.h"
+#include "terrain/TerrainPlayer.h"
+
+namespace sq {
+
+namespace {
+// The rays start this far along the beam from its head (clear of the
+// ground the head stands on).
+constexpr float kRayStart = 15;
+constexpr float kSideRayShare = 0.3f;  // of the width, when no side offset is given
+constexpr float kFlashTime = 2;        // seconds the flash rests the oscillation
+// The resting glow breathes between these alphas with this period.
+constexpr float kGlowLow = 0.28f;
+constexpr float kGlowHigh = 0.5f;
+constexpr float kGlowPeriod = 1.6f;  // seconds
+constexpr const char* kHeadName = "Reset Beam Head";
+}  // namespace
+
+void ResetShapeField::OnCreate() {
+    if (PlatformMask == 0) PlatformMask = Layers::Mask({"Platform"});
+    BuildGlow();
+}
+
+void ResetShapeField::OnFirstFrame() {
+    Transform* head = GetTransform().Find(kHeadName);
+    _headSprite = head;
+    SetUpRays();
+    rays = {};
+    // The second child keeps unit world scale whatever the beam's size.
+    if (GetTransform().ChildCount() > 1) {
+        Transform* second = GetTransform().GetChild(1);
+        second->SetParent(nullptr, true);
+        second->SetLocalScale({1, 1, 1});
+        second->SetParent(&GetTransform(), true);
+    }
+}
+
+void ResetShapeField::SetUpRays() {
+    _collider = GetComponent<BoxCollider>();
+    const Vec3 up = GetTransform().Up();
+    const Vec3 head = _headSprite ? _headSprite->Position() : GetTransform().TransformPoint({0.5f, 0, 0});
+    _rayBase = head + up;
+    const Bounds b = _collider ? _collider->WorldBounds() : Bounds{};
+    const int a = std::abs(terrain::RoundHalfEven(GetTransform().Rotation()));
+    if (a == 90 || a == 270) {
+        _height = b.Size().x;
+        _width = b.Size().y;
+    } else {
+        _height = b.Size().y;
+        _width = b.Size().x / 2;
+    }
+    if (DoSideRayChecks && !(SideRayWidth > 0)) SideRayWidth = kSideRayShare * _width;
+}
+
+void ResetShapeField::OnFrame() {
+    Engine* engine = Engine::Current();
+    const float dt = engine ? engine->GetTime().deltaTime : 0;
+    const double time = engine ? engine->GetTime().time : 0;
+    if (_flash > 0) _flash = std::max(0.0f, _flash - dt);
+    if (!_glow) return;
+    const float breathe = 0.5f + 0.5f * std::sin(static_cast<float>(time) * 2 * kPi / kGlowPeriod);
+    const float rest = Lerp(kGlowLow, kGlowHigh, breathe);
+    // A flash starts at full strength and sinks back to the breathing glow.
+    const float alpha = _flash > 0 ? Lerp(rest, 1, _flash / kFlashTime) : rest;
+    _glow->color = BeamColor.WithAlpha(alpha);
+}
+
+void ResetShapeField::OnAfterFrame() {
+    if (ResetPlatforms) ResetPlatformsCheck();
+}
+
+void ResetShapeField::ResetPlatformsCheck() {
+    const Vec3 up = GetTransform().Up();
+    const Vec3 right = GetTransform().Right();
+    const Vec3 head = _headSprite ? _headSprite->Position() : GetTransform().TransformPoint({0.5f, 0, 0});
+    _rayBase = head + up * kRayStart;
+    ShootRay(_rayBase);
+    if (DoSideRayChecks) {
+        ShootRay(_rayBase - right * SideRayWidth);
+        ShootRay(_rayBase + right * SideRayWidth);
+    }
+}
+
+void ResetShapeField::ShootRay(Vec3 pos) {
+    Engine* engine = Engine::Current();
+    const float length = _height - kRayStart;
+    if (!engine || !(length > 0)) return;
+    QueryFilter filter;
+    filter.layerMask = PlatformMask;
+    filter.hitTriggers = false;
+    const int n = engine->GetPhysics().Raycast(pos.xy(), GetTransform().Up().xy(), length, rays, filter);
+    if (n <= 0 || !rays[0].collider->GetObject().CompareTag("DeformablePlatform")) return;
+    auto* platform = rays[0].collider->GetObject().GetComponent<DeformablePlatform>();
+    if (!platform) return;
+    ReformPlatform(*platform);
+    platform->InsideResetBeam = true;
+}
+
+void ResetShapeField::ReformPlatform(DeformablePlatform& dPlat) {
+    if (dPlat.IsReforming() || !dPlat.Reform(false)) return;
+    dPlat.FlashPlatform();
+    ActivateBeam();
+    if (Audio* audio = Audio::Current())
+        if (const AudioClip* clip = audio->Bank().Find("sfx/beam")) {
+            auto* source = GetComponent<AudioSource>();
+            if (!source) source = GetObject().AddComponent<AudioSource>();
+            source->PlayOneShot(clip);
+        }
+}
+
+void ResetShapeField::ActivateBeam() { _flash = kFlashTime; }
+
+void ResetShapeField::OnTriggerEnter(Collider& other) {
+    if (TerrainPlayer::IsPlayer(other) && TerrainPlayer::IsSquashed()) ActivateBeam();
+}
+
+void ResetShapeField::OnTriggerStay(Collider& other) {
+    if (!TerrainPlayer::IsPlayer(other) || !TerrainPlayer::IsSquashed()) return;
+    TerrainPlayer::UnSquash();
+    TerrainPlayer::SetInResetShapeField(true);
+}
+
+void ResetShapeField::OnTriggerLeave(Collider& other) {
+    if (other.GetObject().CompareTag("DeformablePlatform")) {
+        if (auto* platform = other.GetObject().GetComponent<DeformablePlatform>()) platform->InsideResetBeam = false;
+        return;
+    }
+    if (TerrainPlayer::IsPlayer(other)) TerrainPlayer::SetInResetShapeField(false);
+}
+
+void ResetShapeField::BuildGlow() {
+    // The beam's light: a soft column across the beam's unit square,
+    // brightest along its middle and at its head, fading toward its end.
+    _glow = GetComponent<MeshRenderer>();
+    if (!_glow) _glow = GetObject().AddComponent<MeshRenderer>();
+    Mesh& m = _glow->mesh;
+    m.Clear();
+    constexpr int kRows = 8;
+    const float across[5] = {0, 0.3f, 0.5f, 0.7f, 1};
+    const float shade[5] = {0, 0.55f, 1, 0.55f, 0};
+    for (int r = 0; r <= kRows; ++r) {
+        const float v = static_cast<float>(r) / kRows;
+        const float fade = 1 - 0.75f * v;
+        for (int c = 0; c < 5; ++c) {
+            m.vertices.push_back({across[c], v, 0});
+            m.colors.push_back(Color(1, 1, 1, shade[c] * fade));
+        }
+    }
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const int a = r * 5 + c, b = a + 1, d = a + 5, e = a + 6;
+            m.triangles.insert(m.triangles.end(), {a, d, e, a, e, b});
+        }
+    if (_glow->sortingLayer == "Default") _glow->sortingLayer = "Foreground";
+    _glow->color = BeamColor.WithAlpha(kGlowLow);
+}
+
+static const bool kResetShapeFieldRegistration = [] {
+    ComponentType<ResetShapeField>("ResetShapeField")
+        .Field("ResetShapeSoundEvent", &ResetShapeField::ResetShapeSoundEvent)
+        .Field("ResetPlatforms", &ResetShapeField::ResetPlatforms)
+        .Field("DoSideRayChecks", &ResetShapeField::DoSideRayChecks)
+        .Field("SideRayWidth", &ResetShapeField::SideRayWidth)
+        .Field("BeamColor", &ResetShapeField::BeamColor);
+    FieldInfo mask;
+    mask.name = "PlatformMask";
+    mask.kind = FieldKind::StringList;
+    // Written as layer names: ["Platform"].
+    mask.set = [](Component& c, const FieldValue& v, std::string& error) {
+        std::vector<std::string> names;
+        if (!detail::AssignField(names, v, error)) return false;
+        uint32_t bits = 0;
+        for (const std::string& name : names) {
+            const int layer = Layers::NameToLayer(name);
+            if (layer < 0) {
+                error = "unknown layer \"" + name + "\"";
+                return false;
+            }
+            bits |= 1u << layer;
+        }
+        static_cast<ResetShapeField&>(c).PlatformMask = bits;
+        return true;
+    };
+    ComponentRegistry::Get().FindMutable("ResetShapeField")->fields.push_back(std::move(mask));
+    return true;
+}();
+
+}  // namespace sq
