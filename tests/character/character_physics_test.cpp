@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "character/Character2DPhysics.h"
+#include "character/CharacterBehaviour.h"
+#include "character/CharacterCollisionManager.h"
+#include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
 #include "core/UtilityFunctions.h"
 #include "platform/Collider.h"
@@ -51,6 +54,11 @@ protected:
         ASSERT_TRUE(player.ok()) << player.error().Describe();
         physics = player.value()->GetComponent<Character2DPhysics>();
         ASSERT_NE(physics, nullptr);
+        // The prefab also carries the player's behaviour, input and collision
+        // dispatch, which would steer the blob; these tests drive the physics alone.
+        if (auto* c = player.value()->GetComponent<CharacterBehaviour>()) c->SetEnabled(false);
+        if (auto* c = player.value()->GetComponent<CharacterInput>()) c->SetEnabled(false);
+        if (auto* c = player.value()->GetComponent<CharacterCollisionManager>()) c->SetEnabled(false);
         physics->CollisionEvent.Subscribe([this](Collider*, bool, const RayHit& hit) {
             if (landingStandIn && physics->Velocity.y < 0 && hit.normal.y > 0.5f) physics->Velocity.y = 0;
         });
