@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/UtilityFunctions.h"
+#include "mechanisms/SquashStateProperties.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -71,6 +72,8 @@ void DrawCharacter::OnCreate() {
 }
 
 // ---- shape ----
+
+void DrawCharacter::CreateCharacter(const SquashStateProperties& props) { CreateCharacter(props.Size); }
 
 void DrawCharacter::CreateCharacter(Vec2 size) {
     Size = size;

@@ -20,6 +20,8 @@
 
 namespace sq {
 
+struct SquashStateProperties;
+
 class DrawCharacter : public Component {
 public:
     // ---- designer fields ----
@@ -69,6 +71,9 @@ public:
     void SetPlayerColor(Color color);
     void ResetColor() { SetPlayerColor(MainColor); }
 
+    // A new shape: Size from the squash state, then Create(). Holders of the
+    // old AnimationKeyPoints must read them again.
+    void CreateCharacter(const SquashStateProperties& props);
     void CreateCharacter(Vec2 size);
     void Create();
     void DrawShape();

@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Prefabs.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 
@@ -45,15 +46,25 @@ protected:
     void Load(const std::string& level, Vec3 at) {
         EngineOptions options;
         options.render = false;
-        options.assetsDir = SQUIDGE_FIXTURES "/blob";
+        options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
         options.dataDir = ::testing::TempDir() + "/squidge-blob-test";
         engine = std::make_unique<Engine>(options);
+        // The fixture level takes its terrain prefabs from beside it; the
+        // player is the shipped one.
         const auto loaded = engine->LoadSceneNow(std::string(SQUIDGE_FIXTURES) + "/blob/levels/" + level + ".tmj");
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
         auto player = InstantiatePrefab(SQUIDGE_SOURCE_DIR "/assets", "Player", engine->GetScene(), nullptr, at);
         ASSERT_TRUE(player.ok()) << player.error().Describe();
         physics = player.value()->GetComponent<Character2DPhysics>();
         ASSERT_NE(physics, nullptr);
+        // Only the physics and its drawing run here: the behaviour and the
+        // input would steer the velocity these tests set themselves.
+        for (const auto& c : player.value()->Components()) {
+            const std::string_view name = ComponentRegistry::Get().NameOf(*c);
+            if (name != "Character2DPhysics" && name != "DrawCharacter" && name != "PolygonCollider" &&
+                name != "MeshRenderer" && name != "LineRenderer")
+                c->SetEnabled(false);
+        }
         // The prefab also carries the player's behaviour, input and collision
         // dispatch, which would steer the blob; these tests drive the physics alone.
         if (auto* c = player.value()->GetComponent<CharacterBehaviour>()) c->SetEnabled(false);
