@@ -10,6 +10,7 @@
 #include "character/Joystick.h"
 #include "character/TouchControls.h"
 #include "core/UtilityFunctions.h"
+#include "frontend/StringHelper.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -54,11 +55,8 @@ constexpr float kSideProbeLift = 0.3f;         // units
 constexpr float kSideProbeLength = 10.0f;      // units
 constexpr float kSideProbeMinAngle = 1.0f;     // degrees
 
-// Preference keys of the death counters and the "die ten times" achievement.
-const std::string kDieCountInLevel = "DieCountInLevel";
-const std::string kDieCount = "DieCount";
-const std::string kAcmDie10 = "AcmDie10";
-constexpr int kDieAchievementCount = 9;  // the achievement comes with the tenth death
+// The "die ten times" achievement comes with the tenth death.
+constexpr int kDieAchievementCount = 9;
 
 float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
@@ -640,11 +638,11 @@ void CharacterBehaviour::Die(Color crystalizeColor) {
     }
     if (Engine* engine = Engine::Current()) {
         Preferences& prefs = engine->GetPrefs();
-        prefs.SetInt(kDieCountInLevel, prefs.GetInt(kDieCountInLevel) + 1);
-        if (prefs.GetInt(kAcmDie10) == 0) {
-            const int count = prefs.GetInt(kDieCount) + 1;
-            prefs.SetInt(kDieCount, count);
-            if (count > kDieAchievementCount) prefs.SetInt(kAcmDie10, 1);
+        prefs.SetInt(StringHelper::DieCountInLevel, prefs.GetInt(StringHelper::DieCountInLevel) + 1);
+        if (prefs.GetInt(StringHelper::AcmDie10) == 0) {
+            const int count = prefs.GetInt(StringHelper::DieCount) + 1;
+            prefs.SetInt(StringHelper::DieCount, count);
+            if (count > kDieAchievementCount) prefs.SetInt(StringHelper::AcmDie10, 1);
         }
     }
     if (_physics) _physics->SetEnabled(false);

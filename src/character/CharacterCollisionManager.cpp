@@ -11,6 +11,8 @@
 #include "mechanisms/Platform.h"
 #include "platform/Collider.h"
 #include "platform/Registry.h"
+#include "terrain/DeformablePlatform.h"
+#include "terrain/OneWayPlatform.h"
 
 namespace sq {
 
@@ -175,14 +177,20 @@ MOVEMENTSTATE CharacterCollisionManager::StopCharacterMovementCollsion(Collider*
     const bool dashing = current == MOVEMENTSTATE::DASHING;
     const float keep = type == PlatformType::BREAKABLE && dashing ? kBreakableDashKeep : 0.0f;
     const bool oneWay = ExtentionMethods::IsOneWayPlatform(collider);
-    // (A one-way platform touched from the side or below gives its own
-    // feedback at the anchor; it does not stop the blob.)
+    // A one-way platform touched from the side or below does not stop the
+    // blob; it shows that the blob goes through.
+    auto feedback = [&] {
+        if (auto* platform = dynamic_cast<OneWayPlatform*>(ExtentionMethods::GetPlatform(collider)))
+            platform->OneWayFeedback(_behaviour->AnchorPosition());
+    };
     if (IsSide(side)) {
-        if (!oneWay) StopHorizontalMovement(keep);
+        if (oneWay) feedback();
+        else StopHorizontalMovement(keep);
     } else if (side == COLLISIONSIDE::BOTTOM) {
         _physics->Velocity.y *= keep;
     } else if (side == COLLISIONSIDE::TOP) {
-        if (!oneWay) _physics->Velocity.y *= keep;
+        if (oneWay) feedback();
+        else _physics->Velocity.y *= keep;
     }
 
     MOVEMENTSTATE result = MOVEMENTSTATE::NORMAL;
@@ -231,10 +239,13 @@ MOVEMENTSTATE CharacterCollisionManager::HardPlatformCollision(COLLISIONSIDE sid
     return _physics->Grounded ? MOVEMENTSTATE::NORMAL : MOVEMENTSTATE::FROZEN;
 }
 
-bool CharacterCollisionManager::DeformPlatformCollision(Collider* /*collider*/, COLLISIONSIDE side) {
+bool CharacterCollisionManager::DeformPlatformCollision(Collider* collider, COLLISIONSIDE side) {
     if (!DashingIntoSide(side)) return false;
-    // Deformable terrain takes its dent here, at the blob's centre of mass.
-    return false;
+    // The dent is made where the blob's centre of mass is.
+    auto* platform = collider->GetObject().GetComponentInParent<DeformablePlatform>();
+    const bool dented = platform && platform->Deform(side, GetTransform().Position() + _physics->GetCenterOfMass(), true);
+    // (The camera shakes here, in scenes that have a shaker.)
+    return dented;
 }
 
 void CharacterCollisionManager::PlayImpactSound() {

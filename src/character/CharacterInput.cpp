@@ -7,10 +7,12 @@
 #include "character/CharacterBehaviour.h"
 #include "character/DashDirection.h"
 #include "character/Joystick.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "terrain/DeformablePlatform.h"
 
 namespace sq {
 
@@ -348,14 +350,18 @@ Sequence CharacterInput::PlayerControlPause() {
 
 Vec3 CharacterInput::CheckInWallDeformation() {
     if (!_physics) return {};
-    const uint32_t platform = Layers::Mask({"Platform"});
-    const RayHit below = _physics->CheckVertical({0, -kDentFloorProbe, 0}, platform, ShapeType::Contour);
+    const uint32_t platformLayer = Layers::Mask({"Platform"});
+    const RayHit below = _physics->CheckVertical({0, -kDentFloorProbe, 0}, platformLayer, ShapeType::Contour);
     if (!below) return {};
-    const RayHit above = _physics->CheckVertical({0, WallDentCheckHeight, 0}, platform, ShapeType::Original);
+    const RayHit above = _physics->CheckVertical({0, WallDentCheckHeight, 0}, platformLayer, ShapeType::Original);
     if (!above) return {};
     // A sideways dent holds the blob between its floor and its ceiling; the
     // deformable platform says which way is out.
-    return {};
+    auto* platform = below.collider->GetObject().GetComponentInParent<DeformablePlatform>();
+    if (!platform) return {};
+    const COLLISIONSIDE side = platform->CurrentDeformedSide();
+    if (side != COLLISIONSIDE::LEFT && side != COLLISIONSIDE::RIGHT) return {};
+    return platform->FindPlayerInDeformation(true).Normalized();
 }
 
 // ---- walking dust ----

@@ -1,5 +1,6 @@
 #include "character/ChooseInputType.h"
 
+#include "frontend/StringHelper.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Registry.h"
@@ -10,7 +11,6 @@ namespace sq {
 
 namespace {
 
-const std::string kInputStyleKey = "Input Style";
 constexpr int kSwipeStyle = 0;
 constexpr int kButtonStyle = 1;
 constexpr float kControlPanelDelay = 3.0f;  // seconds before the first-run panel opens
@@ -44,7 +44,7 @@ Sequence ChooseInputType::ShowPanelLater() {
 
 int ChooseInputType::InputStyle() {
     Engine* engine = Engine::Current();
-    return engine ? engine->GetPrefs().GetInt(kInputStyleKey, kSwipeStyle) : kSwipeStyle;
+    return engine ? engine->GetPrefs().GetInt(StringHelper::InputStyle, kSwipeStyle) : kSwipeStyle;
 }
 
 void ChooseInputType::Setup() {
@@ -57,7 +57,7 @@ void ChooseInputType::SetInputStyleSwipeDash() { Choose(true); }
 void ChooseInputType::SetInputStyleButtonDash() { Choose(false); }
 
 void ChooseInputType::Choose(bool swipe) {
-    if (Engine* engine = Engine::Current()) engine->GetPrefs().SetInt(kInputStyleKey, swipe ? kSwipeStyle : kButtonStyle);
+    if (Engine* engine = Engine::Current()) engine->GetPrefs().SetInt(StringHelper::InputStyle, swipe ? kSwipeStyle : kButtonStyle);
     Tint(dashSwipe.get(), swipe ? Color::White() : coll);
     Tint(dashButton.get(), swipe ? coll : Color::White());
     Show(checkDashSwipe.get(), swipe);

@@ -5,6 +5,7 @@
 #include "character/DashDirection.h"
 #include "character/InputBindings.h"
 #include "character/Joystick.h"
+#include "frontend/StringHelper.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -19,8 +20,7 @@ namespace sq {
 
 namespace {
 
-// "Input Style": 0 dashes by swipe (the default), 1 by the dash button.
-const std::string kInputStyleKey = "Input Style";
+// The input style: 0 dashes by swipe (the default), 1 by the dash button.
 constexpr int kDashButtonStyle = 1;
 // Fingers are forgiven for landing a little outside a control.
 constexpr float kButtonReach = 1.15f;  // of the button's radius
@@ -71,7 +71,7 @@ void TouchControls::Poll() {
     if (frame == _polledFrame) return;
     _polledFrame = frame;
 
-    _swipeStyle = engine->GetPrefs().GetInt(kInputStyleKey, 0) != kDashButtonStyle;
+    _swipeStyle = engine->GetPrefs().GetInt(StringHelper::InputStyle, 0) != kDashButtonStyle;
     Layout();
     RouteTouches();
     FeedDevices();
