@@ -206,8 +206,9 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view f
             e.kind = verb == "touch-down" ? Event::Kind::TouchDown : verb == "touch-move" ? Event::Kind::TouchMove : Event::Kind::TouchUp;
             double x = 0, y = 0;
             if (!(in >> e.touchId >> x >> y)) return fail("\"" + verb + "\" needs ID X Y");
-            if (!std::isfinite(x) || !std::isfinite(y)) return fail("touch position is not finite");
             e.position = {static_cast<float>(x), static_cast<float>(y)};
+            // Checked as floats: 1e39 is a finite double but an infinite float.
+            if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) return fail("touch position is not finite");
             std::string extra;
             if (in >> extra) return fail("unexpected \"" + extra + "\"");
         } else {
@@ -262,7 +263,9 @@ std::string InputScript::Format(const Event& e) {
         case Kind::TouchMove: text += "touch-move "; break;
         case Kind::TouchUp: text += "touch-up "; break;
     }
-    std::snprintf(buffer, sizeof buffer, "%d %g %g", e.touchId, e.position.x, e.position.y);
+    // Nine significant digits bring every float back bit for bit, so a
+    // recorded session replays to the same state.
+    std::snprintf(buffer, sizeof buffer, "%d %.9g %.9g", e.touchId, e.position.x, e.position.y);
     return text + buffer;
 }
 

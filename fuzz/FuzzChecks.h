@@ -1,0 +1,217 @@
+#pragma once
+// The checks behind every fuzz target, shared with the regression test that
+// replays kept inputs (tests/platform/fuzz_regressions_test.cpp). Each check
+// feeds one input to one reader the way the game would and returns what went
+// wrong, or an empty text; crashes and sanitizer reports speak for themselves.
+//
+// The level and prefab checks run in one small headless engine that lives for
+// the whole process (an engine per input would spend the run opening
+// renderers), over a scratch assets folder holding the shipped prefabs.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/LevelLoader.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Prefabs.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+
+namespace sq::fuzz {
+
+// <tmp>/squidge-fuzz-<pid>/ with assets/ (the shipped prefabs, an empty scene
+// list) and data/; removed when the process ends.
+inline const std::string& ScratchDir() {
+    namespace fs = std::filesystem;
+    // Never freed: the clean-up at exit still needs it after static
+    // destructors have run.
+    static const std::string& dir = *new std::string([] {
+        const fs::path tmp = fs::temp_directory_path();
+        // Runs that stopped at a finding never reached their clean-up.
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(tmp, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("squidge-fuzz-", 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + 13, nullptr, 10);
+            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+        }
+        fs::path root = tmp / ("squidge-fuzz-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "assets" / "levels");
+        fs::create_directories(root / "assets" / "prefabs");
+        fs::create_directories(root / "data");
+        // The shipped prefabs, so fuzzed levels can place what real levels place.
+        for (const auto& entry : fs::directory_iterator(fs::path(SQUIDGE_SOURCE_DIR) / "assets" / "prefabs", ec))
+            if (entry.path().extension() == ".json")
+                fs::copy_file(entry.path(), root / "assets" / "prefabs" / entry.path().filename());
+        std::ofstream(root / "assets" / "scenes.json") << "{\"scenes\": []}\n";
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(ScratchDir(), ignored);
+        });
+        return root.string();
+    }());
+    return dir;
+}
+
+inline std::string AssetsDir() { return ScratchDir() + "/assets"; }
+inline std::string DataDir() { return ScratchDir() + "/data"; }
+
+// The process's engine: headless, 64x64 frames, no audio.
+inline Engine& World() {
+    static Engine* engine = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Broken inputs log an error each; printing millions of them would be
+        // most of a fuzz run. SQUIDGE_FUZZ_LOG=1 shows them (replaying one
+        // input by hand).
+        const char* show = std::getenv("SQUIDGE_FUZZ_LOG");
+        if (!(show && *show && *show != '0')) Log::SetPrinting(false);
+        EngineOptions options;
+        options.headless = true;
+        options.audio = false;
+        options.width = 64;
+        options.height = 64;
+        options.assetsDir = AssetsDir();
+        options.dataDir = DataDir();
+        return new Engine(options);  // lives as long as the process
+    }();
+    return *engine;
+}
+
+inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+    std::fclose(file);
+}
+
+// One frame of what was loaded, drawn: created and first-frame calls and the
+// renderers see whatever the reader let through.
+inline void RunOneFrame() {
+    Engine& engine = World();
+    engine.Step(1.0f / 60.0f);
+    engine.Render();
+}
+
+// A level file: either built (and survives its first frame) or refused with
+// error lines.
+inline std::string CheckLevel(const uint8_t* data, size_t size) {
+    Engine& engine = World();
+    const std::string path = AssetsDir() + "/levels/Fuzz.tmj";
+    WriteBytes(path, data, size);
+    if (engine.LoadSceneNow(path).ok()) {
+        if (!DescribeLevel(path).ok()) return "the level built but cannot be described";
+        RunOneFrame();
+    }
+    return {};
+}
+
+// A prefab file: the checker and the builder agree, and what builds runs a frame.
+inline std::string CheckPrefab(const uint8_t* data, size_t size) {
+    Engine& engine = World();
+    WriteBytes(AssetsDir() + "/prefabs/Fuzz.json", data, size);
+    ClearPrefabCache();
+    const bool valid = ValidatePrefab(AssetsDir(), "Fuzz").empty();
+    Scene& scene = engine.GetScene();
+    auto built = InstantiatePrefab(AssetsDir(), "Fuzz", scene, nullptr, {10, 20, 0});
+    std::string problem;
+    if (built.ok() != valid) problem = valid ? "a valid prefab did not build" : "an invalid prefab built";
+    if (built.ok()) {
+        // A second copy under the first: nesting and the cached plan.
+        (void)InstantiatePrefab(AssetsDir(), "Fuzz", scene, built.value(), {0, 0, 0});
+        RunOneFrame();
+    }
+    scene.Clear();
+    scene.FlushDestroyed();
+    return problem;
+}
+
+// A preferences file: the store comes up whatever is on the disk, and every
+// value it accepted survives a save and a fresh read unchanged.
+inline std::string CheckPrefs(const uint8_t* data, size_t size) {
+    namespace fs = std::filesystem;
+    World();  // the same quiet log as the other checks
+    const fs::path dir = fs::path(DataDir()) / "prefs";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "prefs.json").string();
+    WriteBytes(path, data, size);
+
+    Preferences first(path);
+    first.SetInt("fuzz-marker", 1);  // forces a save of everything loaded
+    Preferences second(path);
+    if (second.GetInt("fuzz-marker") != 1) return "a set value did not reach the file";
+
+    // The keys the file names, read independently of the store.
+    nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return {};
+    auto sameFloat = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "fuzz-marker") continue;
+        if (first.HasKey(key) != second.HasKey(key) || first.GetInt(key, -7) != second.GetInt(key, -7) ||
+            !sameFloat(first.GetFloat(key, -7.5f), second.GetFloat(key, -7.5f)) ||
+            first.GetString(key, "?") != second.GetString(key, "?"))
+            return "key \"" + key + "\" changed on the way through the file";
+    }
+    return {};
+}
+
+// An input script: every accepted event is usable, and the script written
+// back with Format (as --record does) reads in as the same events, so a
+// recording replays exactly.
+inline std::string CheckInputScript(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto parsed = InputScript::Parse(text, "fuzz.txt");
+    if (!parsed.ok()) return {};
+    InputScript& script = parsed.value();
+    std::string written;
+    for (const auto& e : script.Events()) {
+        if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y))
+            return "accepted a touch position that is not finite: " + InputScript::Format(e);
+        written += InputScript::Format(e) + "\n";
+    }
+    auto reread = InputScript::Parse(written, "written.txt");
+    if (!reread.ok()) return "the written script does not parse: " + reread.error().Describe();
+    const auto& before = script.Events();
+    const auto& after = reread.value().Events();
+    if (before.size() != after.size()) return "the written script has a different number of events";
+    for (size_t i = 0; i < before.size(); ++i) {
+        const auto& a = before[i];
+        const auto& b = after[i];
+        if (a.frame != b.frame || a.kind != b.kind || a.key != b.key || a.touchId != b.touchId ||
+            std::memcmp(&a.position, &b.position, sizeof a.position) != 0)
+        {
+            char positions[96];
+            std::snprintf(positions, sizeof positions, " (position %.9g %.9g became %.9g %.9g)", a.position.x,
+                          a.position.y, b.position.x, b.position.y);
+            return "event " + std::to_string(i) + " changed: \"" + InputScript::Format(a) + "\" read back as \"" +
+                   InputScript::Format(b) + "\"" + positions;
+        }
+    }
+    // Fed as a run would (only the frames that hold events).
+    Input input;
+    for (const auto& e : before) {
+        input.BeginFrame();
+        script.Apply(e.frame, input);
+    }
+    return {};
+}
+
+}  // namespace sq::fuzz
