@@ -10,6 +10,12 @@
 
 namespace sq {
 
+void OneWayPlatform::OnCreate() {
+    Platform::OnCreate();
+    // The blob's physics asks for the kind before any first frame runs.
+    Type = PlatformType::ONE_WAY;
+}
+
 void OneWayPlatform::OnFirstFrame() {
     Platform::OnFirstFrame();
     Type = PlatformType::ONE_WAY;

@@ -15,6 +15,7 @@ public:
     std::string GoThroughPlatformSound;
 
     // ---- engine calls ----
+    void OnCreate() override;
     void OnFirstFrame() override;
 
     // ---- operations ----

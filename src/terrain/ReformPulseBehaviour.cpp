@@ -33,6 +33,13 @@ void ReformPulseBehaviour::OnCreate() {
 }
 
 void ReformPulseBehaviour::OnFirstFrame() {
+    // A pulse placed on its own in a level rides on the player.
+    if (!GetObject().Parent())
+        if (Object* player = TerrainPlayer::GetObject()) {
+            GetTransform().SetParent(&player->GetTransform(), false);
+            GetTransform().SetLocalPosition({0, 0, 0});
+            _player = Weak<Object>(player);
+        }
     _circleCollider = GetComponent<CircleCollider>();
     if (!_circleCollider) _circleCollider = GetObject().AddComponent<CircleCollider>();
     _circleCollider->isTrigger = true;
