@@ -89,9 +89,16 @@ def build():
         point("Player Start", "", 240, floor_top + 24, [prop("tag", "string", "Respawn")]),
         point("Player", "Player", 204, 200),
     ]
+    # The run's music and effects players, and the track this level plays.
+    audio = [
+        point("Music Manager", "MusicManager", 60, 1140),
+        point("Sound Effects", "SFX", 100, 1140),
+        point("Scene Music", "SceneMusic", 140, 1140, [prop("SceneMusic.Clip", "string", "music/world1")]),
+    ]
     layers = [
         object_layer(1, "Terrain", terrain, [prop("layer", "string", "Platform")]),
         object_layer(2, "Markers", markers),
+        object_layer(3, "Audio", audio),
     ]
     return {"compressionlevel": -1, "height": HEIGHT_TILES, "infinite": False, "layers": layers,
             "nextlayerid": len(layers) + 1, "nextobjectid": _next_id[0], "orientation": "orthogonal",
