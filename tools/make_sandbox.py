@@ -83,12 +83,18 @@ def build():
         rect("High Step", "Ground", 2620, 520, 200, 40),
         rect("One Way", "OneWay", 380, 320, 320, 20),
     ]
+    camera = point("Main Camera", "MainCamera", 960, 540,
+                   [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", "#ff1f2330")])
     markers = [
-        point("Main Camera", "Camera", 960, 540,
-              [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", "#ff1f2330")]),
+        camera,
         point("Player Start", "", 240, floor_top + 24, [prop("tag", "string", "Respawn")]),
         point("Player", "Player", 204, 200),
     ]
+    # Until a level manager focuses the camera on the player at the start of
+    # play, the camera rig starts out following the blob's middle (the blob
+    # is 72 x 48 from its bottom-left origin).
+    camera["properties"] += [prop("CameraFollow.StartTarget", "object", markers[2]["id"]),
+                             prop("CameraFollow.StartTargetOffset", "string", "[36, 24]")]
     # The run's music and effects players, and the track this level plays.
     audio = [
         point("Music Manager", "MusicManager", 60, 1140),

@@ -32,7 +32,7 @@ float SafeDuration(float v) { return std::isfinite(v) ? v : 0.0f; }
 void CameraFollow::OnCreate() {
     _targets.reserve(8);
     _baseRoll = GetTransform().Rotation();
-    if (Object* start = StartTarget.get()) AddTarget(start->GetTransform());
+    if (Object* start = StartTarget.get()) AddTarget(start->GetTransform(), 1, 1, 0, StartTargetOffset);
 }
 
 void CameraFollow::OnAfterFrame() {
@@ -306,6 +306,7 @@ static const auto kCameraFollowType = ComponentType<CameraFollow>("CameraFollow"
                                           .Field("HorizontalFollowSmoothness", &CameraFollow::HorizontalFollowSmoothness)
                                           .Field("VerticalFollowSmoothness", &CameraFollow::VerticalFollowSmoothness)
                                           .Field("ManualStepping", &CameraFollow::ManualStepping)
-                                          .Field("StartTarget", &CameraFollow::StartTarget);
+                                          .Field("StartTarget", &CameraFollow::StartTarget)
+                                          .Field("StartTargetOffset", &CameraFollow::StartTargetOffset);
 
 }  // namespace sq

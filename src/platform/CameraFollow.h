@@ -33,6 +33,7 @@ public:
     // (the game steps it once the player has moved).
     bool ManualStepping = false;
     Weak<Object> StartTarget;  // followed from creation with influences 1, 1 when set
+    Vec2 StartTargetOffset{};  // world units added to StartTarget's position
 
     // ---- engine calls ----
     void OnCreate() override;

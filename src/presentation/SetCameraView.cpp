@@ -1,0 +1,32 @@
+#include "presentation/SetCameraView.h"
+
+#include "platform/CameraZoomTrigger.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "presentation/CameraBehaviour.h"
+
+namespace sq {
+namespace {
+constexpr float kCameraDepth = -100;  // where the game's cameras stand
+}  // namespace
+
+void SetCameraView::SetCamera() {
+    const CameraZoomTrigger* zoom = GetComponent<CameraZoomTrigger>();
+    if (!zoom) {
+        Log::Warning("SetCameraView on " + GetObject().Name() + ": no CameraZoomTrigger on the object");
+        return;
+    }
+    CameraBehaviour::SetCameraZoom(zoom->TargetZoom);
+    Camera* main = GetScene().GetEngine().GetRender().MainCamera();
+    if (!main) return;
+    const Vec3 p = GetTransform().Position();
+    main->GetTransform().SetPosition({p.x, p.y, kCameraDepth});
+}
+
+static const auto kSetCameraViewType =
+    ComponentType<SetCameraView>("SetCameraView").Field("SetCameraToTriggerView", &SetCameraView::SetCameraToTriggerView);
+
+}  // namespace sq
