@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "character/Character2DPhysics.h"
+#include "character/CharacterBehaviour.h"
+#include "frontend/StringHelper.h"
 #include "frontend/VibrationController.h"
 #include "platform/CameraFollow.h"
 #include "platform/CameraInfluenceTrigger.h"
@@ -12,11 +14,11 @@
 #include "platform/CameraZoomTrigger.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Preferences.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "presentation/BlackOverlayCamera.h"
+#include "presentation/MusicManager.h"
 
 namespace sq {
 namespace {
@@ -27,8 +29,6 @@ constexpr float kNormalViewSize = 540;  // world units
 constexpr float kCameraDepth = -100;
 // Every shake starts with this short buzz while vibration is on.
 constexpr long kShakeVibrationMilliseconds = 20;
-constexpr const char* kVibrateKey = "Vibrate";  // int flag, 1 = on
-constexpr int kVibrateDefault = 1;
 constexpr const char* kBackgroundCameraName = "ParallaxCamera (0.25)";
 
 Camera* MainCamera() {
@@ -84,6 +84,10 @@ CameraBehaviour* CameraBehaviour::Main() {
 }
 
 Transform* CameraBehaviour::PlayerAnchor() {
+    if (const CharacterBehaviour* player = CharacterBehaviour::Instance())
+        if (Object* anchor = player->PlayerAnchor.get()) return &anchor->GetTransform();
+    // Without the behaviour (switched off, or a scene of physics alone) the
+    // anchor is still the player's child of that name.
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     Object* player = engine->GetScene().FindWithTag("Player");
@@ -109,9 +113,11 @@ CameraOverride* CameraBehaviour::Override() const {
 }
 
 void CameraBehaviour::BeforeShake() {
-    Engine* engine = Engine::Current();
-    if (engine && engine->GetPrefs().GetInt(kVibrateKey, kVibrateDefault) == 1)
-        VibrationController::Vibrate(kShakeVibrationMilliseconds);
+    // The music manager keeps the setting; scenes without one (tests, tools)
+    // read the same key with its documented default.
+    const MusicManager* music = MusicManager::Instance();
+    const bool on = music ? music->Vibrate() : StringHelper::GetInt(StringHelper::Vibrate) == 1;
+    if (on) VibrationController::Vibrate(kShakeVibrationMilliseconds);
 }
 
 // ---- static operations ----

@@ -29,6 +29,7 @@
 #include "presentation/CameraAddTargetsTrigger.h"
 #include "presentation/CameraBehaviour.h"
 #include "presentation/FollowCam.h"
+#include "presentation/MusicManager.h"
 #include "presentation/SetCameraView.h"
 
 namespace sq {
@@ -232,6 +233,21 @@ TEST_P(ShakeVibration, EveryShakeBuzzesOnce20msWhenVibrationIsOn) {
 INSTANTIATE_TEST_SUITE_P(Settings, ShakeVibration,
                          ::testing::Values(VibrateCase{"fresh install", -1, 1}, VibrateCase{"on", 1, 1},
                                            VibrateCase{"off", 0, 0}));
+
+// In the game the music manager holds the setting; switching it off there
+// silences the buzz, and switching it back on restores it.
+TEST_F(CameraScenario, TheMusicManagersVibrateSettingDecides) {
+    Load();
+    auto* music = engine->GetScene().CreateObject("Music Manager")->AddComponent<MusicManager>();
+    ASSERT_EQ(MusicManager::Instance(), music);
+    music->SetVibrate(false);
+    behaviour->ShakeCamera(0);
+    EXPECT_EQ(VibrationController::RequestCount(), 0);
+    music->SetVibrate(true);
+    behaviour->ShakeCamera(0);
+    EXPECT_EQ(VibrationController::RequestCount(), 1);
+    EXPECT_EQ(VibrationController::LastMilliseconds(), 20);
+}
 
 TEST_F(CameraScenario, SidewaysOffsetsAndRefusedShakesNeitherMoveNorBuzz) {
     Load();
