@@ -1,10 +1,16 @@
 // squidge: the game. Everything lives in the game's libraries; this file
 // hands the command line to the runner and fills the start-up services.
+#include "frontend/DateText.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Runner.h"
 #include "presentation/SoundLibrary.h"
 
 int main(int argc, char** argv) {
-    return sq::RunMain(argc, argv, [](sq::Engine& engine) { sq::SoundLibrary::Fill(engine.GetAudio().Bank()); });
+    return sq::RunMain(argc, argv, [](sq::Engine& engine) {
+        sq::SoundLibrary::Fill(engine.GetAudio().Bank());
+        // Headless runs replay bit for bit, so the calendar they see is fixed
+        // too (daily rewards, time stamps); the window uses the real one.
+        if (engine.Options().headless) sq::Clock::Set([] { return sq::DateTime{2026, 1, 1, 12, 0, 0}; });
+    });
 }
