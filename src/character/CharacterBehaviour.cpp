@@ -675,7 +675,8 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
         if (Layers::NameToLayer("BlackOverlay") >= 0) _drawCharacter->SetEyeLayer("BlackOverlay");
     }
     co_await Wait(kResetDelay);
-    Respawn();
+    // A checkpoint may have brought the blob back meanwhile.
+    if (_isDead) Respawn();
 }
 
 void CharacterBehaviour::Respawn() {

@@ -1,0 +1,129 @@
+#pragma once
+// The player on a tiny level (tests/fixtures/character/levels), driven the
+// way a player drives it: device events fed into the engine's input at the
+// start of each frame, before the player reads them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "character/Character2DPhysics.h"
+#include "character/CharacterBehaviour.h"
+#include "character/CharacterInput.h"
+#include "character/Joystick.h"
+#include "character/TouchControls.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Prefabs.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "presentation/Transition.h"
+
+namespace sq::testing {
+
+constexpr float kDt = 1.0f / 60;
+constexpr float kFloor = 100;  // the fixtures' main floor
+
+// Runs first in every frame (it is created before the player): feeds the
+// frame's device events, so that they count as pressed this frame.
+class InputDriver : public Component {
+public:
+    std::function<void(uint64_t frame, Input& input)> feed;
+    void OnFrame() override {
+        Engine* engine = Engine::Current();
+        if (feed && engine) feed(engine->GetTime().frameCount, engine->GetInput());
+    }
+};
+
+class PlayerScenario : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine> engine;
+    CharacterBehaviour* player = nullptr;
+    Character2DPhysics* physics = nullptr;
+    CharacterInput* input = nullptr;
+    Joystick* joystick = nullptr;
+    TouchControls* controls = nullptr;
+    InputDriver* driver = nullptr;
+
+    void SetUp() override { Transition::canClickButton = true; }
+    void TearDown() override { Transition::canClickButton = true; }
+
+    static std::string DataDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        const std::string dir = ::testing::TempDir() + "/squidge-player-" + name;
+        std::filesystem::remove_all(dir);
+        return dir;
+    }
+
+    // `prefs` runs on the fresh preferences before the level loads.
+    void Load(const std::string& level, Vec3 at, const std::function<void(Preferences&)>& prefs = {},
+              bool render = false) {
+        EngineOptions options;
+        options.render = render;
+        options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
+        options.dataDir = DataDir();
+        engine = std::make_unique<Engine>(options);
+        if (prefs) prefs(engine->GetPrefs());
+        const auto loaded = engine->LoadSceneNow(std::string(SQUIDGE_FIXTURES) + "/character/levels/" + level + ".tmj");
+        ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+        Scene& scene = engine->GetScene();
+        driver = scene.CreateObject("Input Driver")->AddComponent<InputDriver>();
+        auto made = InstantiatePrefab(SQUIDGE_SOURCE_DIR "/assets", "Player", scene, nullptr, at);
+        ASSERT_TRUE(made.ok()) << made.error().Describe();
+        player = made.value()->GetComponent<CharacterBehaviour>();
+        physics = made.value()->GetComponent<Character2DPhysics>();
+        input = made.value()->GetComponent<CharacterInput>();
+        ASSERT_TRUE(player && physics && input);
+        joystick = player->GetJoystick();
+        ASSERT_NE(joystick, nullptr);
+        controls = joystick->GetComponentInParent<TouchControls>();
+        ASSERT_NE(controls, nullptr);
+    }
+
+    // Lands the blob and lets it settle.
+    void Settle() {
+        for (int i = 0; i < 600 && !(physics->Grounded && physics->Velocity.y == 0); ++i) Step();
+        Frames(5);
+        ASSERT_TRUE(physics->Grounded);
+    }
+
+    void Step() {
+        engine->Step(kDt);
+        ASSERT_TRUE(IsFinite(Position()) && IsFinite(physics->Velocity));
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    // Frames until `done` (at most `limit`); the number run, or -1.
+    int FramesUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            Step();
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    uint64_t Frame() const { return engine->GetTime().frameCount; }
+    Vec3 Position() const { return physics->GetTransform().Position(); }
+    Vec3 Anchor() const { return player->AnchorPosition(); }
+
+    // Feeds `events` on the frames it returns true for; relative to now.
+    void Drive(std::function<void(int frame, Input&)> events) {
+        const uint64_t start = Frame();
+        driver->feed = [start, events = std::move(events)](uint64_t frame, Input& in) {
+            events(static_cast<int>(frame - start), in);
+        };
+    }
+
+    // Screen pixels (y down) of a UI point (y up).
+    Vec2 Screen(Vec2 ui) const { return {ui.x, 720 - ui.y}; }
+    Vec2 StickScreen(Vec2 offset) const { return Screen(controls->JoystickUiCentre() + offset); }
+};
+
+}  // namespace sq::testing
