@@ -53,7 +53,9 @@ TEST(IndexPoint2D, BandIndicesAreDenseInRowMajorOrderForEveryGrid) {
                         }
                         ASSERT_EQ(index, next) << nc << "x" << nr << " cs " << cs << " (" << x << "," << y << ")";
                         ++next;
-                        if (!hasInterior) ASSERT_EQ(index, IndexPoint2D::Get1DIndex(x, y, nc));
+                        if (!hasInterior) {
+                            ASSERT_EQ(index, IndexPoint2D::Get1DIndex(x, y, nc));
+                        }
                     }
                 const int interiorCount = hasInterior ? (nc - 2 * k - 1) * (nr - 2 * k - 1) : 0;
                 ASSERT_EQ(next, (nc + 1) * (nr + 1) - interiorCount) << nc << "x" << nr << " cs " << cs;
