@@ -448,8 +448,32 @@ Sequence CharacterBehaviour::GoToPointRoutine(Vec3 position, float time) {
 
 void CharacterBehaviour::SetPlayerShape(SHAPE shape) {
     SquashStates.Initialize(shape);
-    if (_drawCharacter) _drawCharacter->CreateCharacter(SquashStates.CurrentState().Size);
+    if (_drawCharacter) {
+        const Bounds before = RestRectangle();
+        _drawCharacter->CreateCharacter(SquashStates.CurrentState().Size);
+        KeepEyesOnTheBody(before);
+    }
     if (_physics) _physics->InitializeCollider();
+}
+
+Bounds CharacterBehaviour::RestRectangle() const {
+    if (!_drawCharacter) return {};
+    const auto& keys = _drawCharacter->AnimationKeyPoints;
+    return {keys[0].Point->StaticPosition.xy(), keys[2].Point->StaticPosition.xy()};
+}
+
+void CharacterBehaviour::KeepEyesOnTheBody(const Bounds& before) {
+    // The eyes keep their place on the body across a change of shape: the
+    // same spot, relative to the rest rectangle.
+    const Bounds after = RestRectangle();
+    const Vec2 oldSize = before.Size(), newSize = after.Size();
+    if (!(oldSize.x > 0 && oldSize.y > 0)) return;
+    for (Object* eye : {_drawCharacter->LeftEyeParticleSystem.get(), _drawCharacter->RightEyeParticleSystem.get()}) {
+        if (!eye || eye->Parent() != &GetObject()) continue;
+        const Vec3 local = eye->GetTransform().LocalPosition();
+        const Vec2 t{(local.x - before.min.x) / oldSize.x, (local.y - before.min.y) / oldSize.y};
+        eye->GetTransform().SetLocalPosition({after.min.x + t.x * newSize.x, after.min.y + t.y * newSize.y, local.z});
+    }
 }
 
 void CharacterBehaviour::Squashed(SHAPE /*newShape*/) {}
@@ -480,6 +504,7 @@ void CharacterBehaviour::Squash(SquashType squashType, float squashIntensity) {
     const float dH = std::fabs(props.Size.y - h);
     const Vec3 s0 = k0;
     const Vec2 c0 = _physics->ColliderPoints()[0].ContourPoint;
+    const Bounds before = RestRectangle();
 
     // Width: the side against a flat wall on the right stays put.
     if (wallFlat) {
@@ -515,6 +540,7 @@ void CharacterBehaviour::Squash(SquashType squashType, float squashIntensity) {
         key.ControlPoint2->AnimationPosition = key.ControlPoint2->StaticPosition;
     }
 
+    KeepEyesOnTheBody(before);
     _physics->UpdateCollider();
     _frame = horizontal ? "HorizontalSquash" : "VerticalSquash";
 }

@@ -146,6 +146,8 @@ private:
     void StopDashing();
     void ShowDashEffects();
     void SquashDir(int key, Vec3 v);
+    Bounds RestRectangle() const;  // the key points' rest rectangle, local
+    void KeepEyesOnTheBody(const Bounds& before);
     void SetDashFlags(bool value);
     void SetBodyVisible(bool visible);
     void PlaySound(const std::string& clip, float volume = 1.0f);

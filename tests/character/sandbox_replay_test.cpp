@@ -1,0 +1,75 @@
+// A recorded session in Sandbox (tests/fixtures/character/sandbox.input):
+// it walks, jumps, dashes in all four directions, flattens on the floor and
+// squashes tall against a wall, and ends in the same state on every run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "character/Character2DPhysics.h"
+#include "character/CharacterBehaviour.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/StateDump.h"
+
+namespace sq {
+namespace {
+
+struct Session {
+    std::string hash;
+    std::set<std::string> dashes;  // "left", "right", "up", "down"
+    std::set<SHAPE> shapes;
+    bool froze = false, jumped = false;
+    float walked = 0;
+};
+
+Session Replay(int frames) {
+    Session run;
+    EngineOptions options;
+    options.render = false;
+    options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
+    options.dataDir = ::testing::TempDir() + "/squidge-sandbox-replay";
+    std::filesystem::remove_all(options.dataDir);
+    Engine engine(options);
+    EXPECT_TRUE(engine.LoadSceneNow("Sandbox").ok());
+    auto script = InputScript::Load(SQUIDGE_FIXTURES "/character/sandbox.input");
+    EXPECT_TRUE(script.ok()) << (script.ok() ? "" : script.error().Describe());
+    if (!script.ok()) return run;
+    engine.AttachInputScript(&script.value());
+    CharacterBehaviour* player = CharacterBehaviour::Instance();
+    EXPECT_NE(player, nullptr);
+    if (!player) return run;
+    const float startX = player->GetTransform().Position().x;
+    for (int i = 0; i < frames; ++i) {
+        const bool grounded = player->IsGrounded();
+        engine.Step(1.0f / 60);
+        const Vec3 dash = player->DashVelocity;
+        if (player->CurrentMovementState() == MOVEMENTSTATE::DASHING)
+            run.dashes.insert(dash.x > 0 ? "right" : dash.x < 0 ? "left" : dash.y > 0 ? "up" : "down");
+        run.froze |= player->CurrentMovementState() == MOVEMENTSTATE::FROZEN;
+        run.jumped |= grounded && player->PhysicsBody()->Velocity.y > 0 &&
+                      player->CurrentMovementState() == MOVEMENTSTATE::NORMAL;
+        run.shapes.insert(player->SquashStates.CurrentState().Shape);
+        run.walked = std::max(run.walked, player->GetTransform().Position().x - startX);
+    }
+    StateDump root;
+    engine.Dump(root);
+    run.hash = std::to_string(root.Hash("hash"));
+    return run;
+}
+
+TEST(SandboxReplay, TheRecordedSessionCoversEveryMoveAndEndsTheSameEveryRun) {
+    const Session first = Replay(820);
+    EXPECT_EQ(first.dashes, (std::set<std::string>{"left", "right", "up", "down"}));
+    EXPECT_TRUE(first.froze);
+    EXPECT_TRUE(first.jumped);
+    EXPECT_GT(first.walked, 300);
+    EXPECT_TRUE(first.shapes.count(SHAPE::Long) && first.shapes.count(SHAPE::Flat));
+    const Session second = Replay(820);
+    EXPECT_EQ(second.hash, first.hash);
+}
+
+}  // namespace
+}  // namespace sq
