@@ -7,8 +7,8 @@
 
 namespace sq {
 
-void HardPlatform::OnFirstFrame() {
-    Platform::OnFirstFrame();
+void HardPlatform::OnCreate() {
+    Platform::OnCreate();
     Type = PlatformType::HARD;
     auto* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = GetObject().AddComponent<MeshRenderer>();
@@ -18,6 +18,11 @@ void HardPlatform::OnFirstFrame() {
     if (!collider) collider = GetObject().AddComponent<PolygonCollider>();
     const Vec2 square[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     collider->SetPoints(std::span<const Vec2>(square));
+}
+
+void HardPlatform::OnFirstFrame() {
+    Platform::OnFirstFrame();
+    Type = PlatformType::HARD;
 }
 
 static const auto kHardPlatformRegistration = ComponentType<HardPlatform>("HardPlatform")

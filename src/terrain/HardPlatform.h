@@ -13,6 +13,9 @@ public:
     bool MakePlatformHolder = false;
 
     // ---- engine calls ----
+    // The quad and the collider are made when the platform is created, so
+    // that soft platforms probing for neighbours on their first frame find it.
+    void OnCreate() override;
     void OnFirstFrame() override;
 
     // ---- operations ----

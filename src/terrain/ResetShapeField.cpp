@@ -23,8 +23,8 @@ constexpr float kRayStart = 15;
 constexpr float kSideRayShare = 0.3f;  // of the width, when no side offset is given
 constexpr float kFlashTime = 2;        // seconds the flash rests the oscillation
 // The resting glow breathes between these alphas with this period.
-constexpr float kGlowLow = 0.28f;
-constexpr float kGlowHigh = 0.5f;
+constexpr float kGlowLow = 0.45f;
+constexpr float kGlowHigh = 0.7f;
 constexpr float kGlowPeriod = 1.6f;  // seconds
 constexpr const char* kHeadName = "Reset Beam Head";
 }  // namespace

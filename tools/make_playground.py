@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes assets/levels/Playground.tmj, the soft-terrain level, as a Tiled 1.8 map.
+
+Left to right: a malleable floor that takes impressions under a one-way
+platform; a deformable wall to dash a dent into, stand in and wall-jump out
+of up to a ledge that is out of reach otherwise, and over the wall; a
+deformable floor over a pit to dash down into; a second deformable floor
+under a reset beam that reforms every dent made in it. The reform pulse
+(the reset key) reforms the wall and the floor near it.
+
+The layout is written in world units (y up, 1 unit = 1 map pixel) and
+converted to the editor's y-down pixels; run the script again after a change
+rather than editing the map by hand.
+
+    python3 tools/make_playground.py
+"""
+import json
+import os
+
+TILE = 40
+WIDTH_TILES, HEIGHT_TILES = 75, 30
+MAP_W, MAP_H = WIDTH_TILES * TILE, HEIGHT_TILES * TILE  # 3000 x 1200 units
+
+FLOOR = 200  # top of the ground
+
+_next_id = [1]
+
+
+def _id():
+    value = _next_id[0]
+    _next_id[0] += 1
+    return value
+
+
+def prop(name, kind, value):
+    return {"name": name, "type": kind, "value": value}
+
+
+def rect(name, cls, left, bottom, width, height, props=None, rotation=0):
+    """A rectangle by its world bottom-left corner and size. With rotation 180
+    it covers the same area turned half round (its local up points down)."""
+    obj = {"height": height, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True,
+           "width": width, "x": left, "y": MAP_H - (bottom + height)}
+    if rotation == 180:
+        # Tiled turns a rectangle about its top-left corner (y down): turned
+        # half round, that corner becomes the area's bottom-right one.
+        obj.update({"rotation": 180, "x": left + width, "y": MAP_H - bottom})
+    if props:
+        obj["properties"] = props
+    return obj
+
+
+def polygon(name, cls, points, props=None):
+    ox, oy = points[0]
+    obj = {"height": 0, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True, "width": 0,
+           "x": ox, "y": MAP_H - oy, "polygon": [{"x": x - ox, "y": -(y - oy)} for x, y in points]}
+    if props:
+        obj["properties"] = props
+    return obj
+
+
+def point(name, cls, x, y, props=None):
+    obj = {"height": 0, "id": _id(), "name": name, "point": True, "rotation": 0, "type": cls, "visible": True,
+           "width": 0, "x": x, "y": MAP_H - y}
+    if props:
+        obj["properties"] = props
+    return obj
+
+
+def object_layer(layer_id, name, objects, props=None):
+    layer = {"draworder": "topdown", "id": layer_id, "name": name, "objects": objects, "opacity": 1,
+             "type": "objectgroup", "visible": True, "x": 0, "y": 0}
+    if props:
+        layer["properties"] = props
+    return layer
+
+
+def hills():
+    """Soft background shapes for depth, behind everything."""
+    back = [prop("PolygonFill.TopColor", "color", "#ff2a3245"), prop("PolygonFill.BottomColor", "color", "#ff232937"),
+            prop("MeshRenderer.SortingLayer", "string", "Background")]
+    far = [prop("PolygonFill.TopColor", "color", "#ff262d3e"), prop("PolygonFill.BottomColor", "color", "#ff212634"),
+           prop("MeshRenderer.SortingLayer", "string", "Background"), prop("MeshRenderer.SortingOrder", "int", -1)]
+    ridge = [(0, 0), (3000, 0), (3000, 520), (2700, 640), (2350, 560), (2000, 700), (1600, 600), (1250, 760),
+             (900, 620), (550, 700), (250, 580), (0, 660)]
+    low = [(0, 0), (3000, 0), (3000, 380), (2600, 460), (2200, 360), (1800, 470), (1400, 380), (1000, 480),
+           (650, 390), (300, 450), (0, 380)]
+    return [polygon("Far Hills", "BackgroundShape", ridge, far), polygon("Near Hills", "BackgroundShape", low, back)]
+
+
+def build():
+    wall_left, wall_width, wall_top = 1000, 96, 560
+    pit_left, pit_width = 1300, 300
+    beam_floor_left, beam_floor_width = 1900, 240
+    terrain = [
+        rect("Left Wall", "HardPlatform", 0, 0, 60, 1000),
+        rect("Start Floor", "HardPlatform", 60, 0, 300, FLOOR),
+        # Impressions only: it sinks under the blob and springs back.
+        rect("Soft Floor", "NonSquashPlatform", 360, 0, 320, FLOOR),
+        rect("Floor Before Wall", "HardPlatform", 680, 0, 620, FLOOR),
+        rect("One Way", "OneWayPlatform", 60, 284, 180, 16),
+        # The wall to dent and climb, and the ledge only a wall jump out of a
+        # dent reaches.
+        rect("Dent Wall", "DeformablePlatform", wall_left, FLOOR, wall_width, wall_top - FLOOR),
+        rect("High Ledge", "HardPlatform", 560, 400, 240, 30),
+        # A deformable floor over a pit: dashing down digs into it.
+        rect("Pit Floor", "DeformablePlatform", pit_left, FLOOR - 48, pit_width, 48),
+        rect("Pit Bottom", "HardPlatform", pit_left, -300, pit_width, 100),
+        rect("Floor After Pit", "HardPlatform", pit_left + pit_width, 0, beam_floor_left - pit_left - pit_width, FLOOR),
+        # A floor under a reset beam: every dent in it is undone at once.
+        rect("Beam Floor", "DeformablePlatform", beam_floor_left, FLOOR - 48, beam_floor_width, 48),
+        rect("Beam Pit Bottom", "HardPlatform", beam_floor_left, -300, beam_floor_width, 100),
+        rect("End Floor", "HardPlatform", beam_floor_left + beam_floor_width, 0,
+             MAP_W - 60 - beam_floor_left - beam_floor_width, FLOOR),
+        rect("Right Wall", "HardPlatform", MAP_W - 60, 0, 60, 1000),
+    ]
+    beam_x = beam_floor_left + beam_floor_width / 2
+    mechanisms = [
+        rect("Reset Beam", "ResetBeam", beam_x - 30, FLOOR - 48, 60, 420, rotation=180),
+    ]
+    camera = point("Main Camera", "MainCamera", 600, 540,
+                   [prop("Camera.OrthographicSize", "float", 480), prop("Camera.Background", "color", "#ff1b2030")])
+    player = point("Player", "Player", 120, FLOOR)
+    markers = [
+        camera,
+        point("Player Start", "", 186, FLOOR + 24, [prop("tag", "string", "Respawn")]),
+        player,
+        # The reform pulse rides on the player.
+        point("Reform Pulse", "ReformPulse", 186, FLOOR + 24),
+    ]
+    camera["properties"] += [prop("CameraFollow.StartTarget", "object", player["id"]),
+                             prop("CameraFollow.StartTargetOffset", "string", "[36, 60]")]
+    layers = [
+        object_layer(1, "Background", hills()),
+        object_layer(2, "Terrain", terrain, [prop("layer", "string", "Platform")]),
+        object_layer(3, "Mechanisms", mechanisms),
+        object_layer(4, "Markers", markers),
+    ]
+    return {"compressionlevel": -1, "height": HEIGHT_TILES, "infinite": False, "layers": layers,
+            "nextlayerid": len(layers) + 1, "nextobjectid": _next_id[0], "orientation": "orthogonal",
+            "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": TILE, "tilesets": [],
+            "tilewidth": TILE, "type": "map", "version": "1.8", "width": WIDTH_TILES}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "assets", "levels", "Playground.tmj")
+    with open(path, "w") as out:
+        json.dump(build(), out, indent=1)
+        out.write("\n")
+    print("wrote", os.path.relpath(path, root))
+
+
+if __name__ == "__main__":
+    main()
