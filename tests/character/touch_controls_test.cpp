@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PlayerScenario.h"
+#include "character/ChooseInputType.h"
 #include "character/DashDirection.h"
 #include "character/InputBindings.h"
 #include "platform/Render.h"
@@ -234,6 +235,42 @@ TEST_F(Controls, TheInputStyleChoosesBetweenSwipesAndTheDashButton) {
             EXPECT_EQ(dashed, useButton ? c.buttonDashes : c.swipeDashes) << (useButton ? "button" : "swipe");
         }
     }
+}
+
+TEST_F(Controls, ChoosingAnInputStyleStoresItAndTheControlsFollow) {
+    Load("flat", {300, kFloor + 2, 0});
+    Scene& scene = engine->GetScene();
+    Object* panel = scene.CreateObject("Input Panel");
+    auto button = [&](const char* name) {
+        Object* o = scene.CreateObject(name, panel);
+        o->AddComponent<SpriteRenderer>();
+        return o;
+    };
+    Object* swipe = button("Swipe");
+    Object* dash = button("Dash");
+    Object* swipeCheck = button("Swipe Check");
+    Object* dashCheck = button("Dash Check");
+    auto* choose = panel->AddComponent<ChooseInputType>();
+    choose->dashSwipe = swipe;
+    choose->dashButton = dash;
+    choose->checkDashSwipe = swipeCheck;
+    choose->checkDashButton = dashCheck;
+    choose->Setup();  // nothing stored yet: swipe
+    EXPECT_TRUE(swipeCheck->ActiveSelf());
+    EXPECT_FALSE(dashCheck->ActiveSelf());
+    EXPECT_EQ(dash->GetComponent<SpriteRenderer>()->color, Color(1, 1, 1, 0.6f));
+
+    choose->ShowPanel();
+    EXPECT_FALSE(Transition::canClickButton);  // modal: the player's controls wait
+    choose->SetInputStyleButtonDash();
+    EXPECT_EQ(engine->GetPrefs().GetInt("Input Style"), 1);
+    EXPECT_FALSE(swipeCheck->ActiveSelf());
+    EXPECT_TRUE(dashCheck->ActiveSelf());
+    EXPECT_EQ(dash->GetComponent<SpriteRenderer>()->color, Color::White());
+    choose->ConfirmInputType();
+    EXPECT_TRUE(Transition::canClickButton);
+    Step();
+    EXPECT_FALSE(controls->SwipeStyle());
 }
 
 TEST_F(Controls, AFingerKeepsTheControlItLandedOn) {
