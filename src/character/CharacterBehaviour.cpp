@@ -11,6 +11,8 @@
 #include "character/TouchControls.h"
 #include "core/UtilityFunctions.h"
 #include "frontend/StringHelper.h"
+#include "presentation/MusicManager.h"
+#include "platform/CameraShake.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -584,8 +586,10 @@ void CharacterBehaviour::StopBlurEffect() {
 
 void CharacterBehaviour::HorizontalImpactSound() { PlaySound(hitWallSound); }
 
-void CharacterBehaviour::PlaySound(const std::string& /*clip*/, float /*volume*/) {
+void CharacterBehaviour::PlaySound(const std::string& clip, float volume) {
     // Effects play through the music manager; a scene without one is silent.
+    if (clip.empty()) return;
+    if (MusicManager* music = MusicManager::Instance()) music->PlaySound(clip, volume);
 }
 
 void CharacterBehaviour::SetBodyVisible(bool visible) {
@@ -680,6 +684,7 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
     KillMovement(false);
     if (_input) _input->StopWalkingSounds();
     if (_drawCharacter) _drawCharacter->CanAnimateEyes = false;
+    if (MusicManager* music = MusicManager::Instance()) music->PlayDieSound();
 
     const Color from = _drawCharacter ? _drawCharacter->PlayerColor() : crystalizeColor;
     for (float t = 0; t < kCrystalizeTime; t += DeltaTime()) {
@@ -695,6 +700,7 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
                     if (auto* r = dynamic_cast<Renderer*>(comp.get())) r->material.SetColor("_StartColor", crystalizeColor);
                 StartSequence(*this, DestroyAfter(shards, kEffectLifetime));
             }
+    if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.02f, {0, 5}, 16, 0, 0, {0, 0, 10}, 0.165f);
     SetBodyVisible(false);
     if (_drawCharacter) {
         _drawCharacter->SetEyeSortingLayer(SpriteProperties("UI", kDeadEyesOrder));
@@ -820,7 +826,8 @@ void AddSquashStateFields(TypeInfo& info) {
             FieldInfo field;
             field.name = prefix + fieldName;
             field.kind = FieldKind::Float;
-            field.set = [shape, member](Component& c, const FieldValue& v, std::string& error) {
+            // A named copy: clang 14 (the fuzz build) cannot capture a structured binding.
+            field.set = [shape, member = member](Component& c, const FieldValue& v, std::string& error) {
                 auto& behaviour = static_cast<CharacterBehaviour&>(c);
                 if (!detail::AssignField(behaviour.SquashStates.Preset(shape).*member, v, error)) return false;
                 behaviour.SquashStates.Initialize(SHAPE::Normal);

@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "presentation/MusicManager.h"
 #include "presentation/Transition.h"
 
 namespace sq {
@@ -114,7 +115,9 @@ void Joystick::SetButtonJump(bool isPress) {
     canClickJump = false;
     ButtonJumpClick.Raise();
     buttonJumpIsPress = isPress;
-    // The jump sound plays through the music manager, outside the start scene.
+    // The music manager plays nothing in the start scene itself.
+    if (isPress && !jumpSound.empty())
+        if (MusicManager* music = MusicManager::Instance()) music->PlaySound(jumpSound, 1.0f);
 }
 
 void Joystick::SetButtonDash(bool isPress) {
