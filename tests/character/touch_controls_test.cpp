@@ -273,6 +273,33 @@ TEST_F(Controls, ChoosingAnInputStyleStoresItAndTheControlsFollow) {
     EXPECT_FALSE(controls->SwipeStyle());
 }
 
+// In the start menu the stick steers the blob by itself: random left, right
+// or up every 0.8 s (never up twice running) and random jumps and dashes.
+TEST_F(Controls, TheStartScenePlaysByItself) {
+    Load("StartGame", {1500, kFloor + 2, 0});
+    EXPECT_TRUE(joystick->isStartGameScene);
+    std::vector<int> directions;
+    float minX = Position().x, maxX = minX, maxY = Position().y;
+    bool dashed = false;
+    for (int i = 0; i < 60 * 60; ++i) {
+        Step();
+        // A new direction comes at 0.5 s and then every 0.8 s: look once in the middle of each.
+        if (i >= 54 && (i - 54) % 48 == 0) directions.push_back(joystick->randomDir);
+        minX = std::min(minX, Position().x);
+        maxX = std::max(maxX, Position().x);
+        maxY = std::max(maxY, Position().y);
+        dashed |= player->CurrentMovementState() == MOVEMENTSTATE::DASHING;
+    }
+    EXPECT_GT(maxX - minX, 200);
+    EXPECT_GT(maxY, kFloor + 100);
+    EXPECT_TRUE(dashed);
+    // No swipe dashes here.
+    EXPECT_EQ(controls->GetSwipeArea()->ButtonDashClick.Count(), 0u);
+    ASSERT_GT(directions.size(), 70u);
+    for (size_t i = 1; i < directions.size(); ++i)
+        EXPECT_FALSE(directions[i] == 3 && directions[i - 1] == 3) << "up twice at draw " << i;
+}
+
 TEST_F(Controls, AFingerKeepsTheControlItLandedOn) {
     Load("flat", {1500, kFloor + 2, 0});
     Settle();
