@@ -22,6 +22,7 @@ WIDTH_TILES, HEIGHT_TILES = 75, 30
 MAP_W, MAP_H = WIDTH_TILES * TILE, HEIGHT_TILES * TILE  # 3000 x 1200 units
 
 FLOOR = 200  # top of the ground
+DEEP = -600  # the ground reaches down (and the walls out) this far, so the view never shows the void
 
 _next_id = [1]
 
@@ -81,10 +82,10 @@ def hills():
             prop("MeshRenderer.SortingLayer", "string", "Background")]
     far = [prop("PolygonFill.TopColor", "color", "#ff262d3e"), prop("PolygonFill.BottomColor", "color", "#ff212634"),
            prop("MeshRenderer.SortingLayer", "string", "Background"), prop("MeshRenderer.SortingOrder", "int", -1)]
-    ridge = [(0, 0), (3000, 0), (3000, 520), (2700, 640), (2350, 560), (2000, 700), (1600, 600), (1250, 760),
-             (900, 620), (550, 700), (250, 580), (0, 660)]
-    low = [(0, 0), (3000, 0), (3000, 380), (2600, 460), (2200, 360), (1800, 470), (1400, 380), (1000, 480),
-           (650, 390), (300, 450), (0, 380)]
+    ridge = [(-600, DEEP), (3600, DEEP), (3600, 560), (3000, 520), (2700, 640), (2350, 560), (2000, 700), (1600, 600), (1250, 760),
+             (900, 620), (550, 700), (250, 580), (0, 660), (-600, 600)]
+    low = [(-600, DEEP), (3600, DEEP), (3600, 420), (3000, 380), (2600, 460), (2200, 360), (1800, 470), (1400, 380), (1000, 480),
+           (650, 390), (300, 450), (0, 380), (-600, 440)]
     return [polygon("Far Hills", "BackgroundShape", ridge, far), polygon("Near Hills", "BackgroundShape", low, back)]
 
 
@@ -93,11 +94,12 @@ def build():
     pit_left, pit_width = 1300, 300
     beam_floor_left, beam_floor_width = 1900, 240
     terrain = [
-        rect("Left Wall", "HardPlatform", 0, 0, 60, 1000),
-        rect("Start Floor", "HardPlatform", 60, 0, 300, FLOOR),
+        rect("Left Wall", "HardPlatform", DEEP - 60, DEEP, 120 - DEEP, 1600 - DEEP),
+        rect("Start Floor", "HardPlatform", 60, DEEP, 300, FLOOR - DEEP),
         # Impressions only: it sinks under the blob and springs back.
         rect("Soft Floor", "NonSquashPlatform", 360, 0, 320, FLOOR),
-        rect("Floor Before Wall", "HardPlatform", 680, 0, 620, FLOOR),
+        rect("Bedrock", "HardPlatform", 360, DEEP, 320, -DEEP),
+        rect("Floor Before Wall", "HardPlatform", 680, DEEP, 620, FLOOR - DEEP),
         rect("One Way", "OneWayPlatform", 60, 284, 180, 16),
         # The wall to dent and climb, and the ledge only a wall jump out of a
         # dent reaches.
@@ -105,14 +107,15 @@ def build():
         rect("High Ledge", "HardPlatform", 560, 400, 240, 30),
         # A deformable floor over a pit: dashing down digs into it.
         rect("Pit Floor", "DeformablePlatform", pit_left, FLOOR - 48, pit_width, 48),
-        rect("Pit Bottom", "HardPlatform", pit_left, -300, pit_width, 100),
-        rect("Floor After Pit", "HardPlatform", pit_left + pit_width, 0, beam_floor_left - pit_left - pit_width, FLOOR),
+        rect("Pit Bedrock", "HardPlatform", pit_left, DEEP, pit_width, -200 - DEEP),
+        rect("Floor After Pit", "HardPlatform", pit_left + pit_width, DEEP, beam_floor_left - pit_left - pit_width,
+             FLOOR - DEEP),
         # A floor under a reset beam: every dent in it is undone at once.
         rect("Beam Floor", "DeformablePlatform", beam_floor_left, FLOOR - 48, beam_floor_width, 48),
-        rect("Beam Pit Bottom", "HardPlatform", beam_floor_left, -300, beam_floor_width, 100),
-        rect("End Floor", "HardPlatform", beam_floor_left + beam_floor_width, 0,
-             MAP_W - 60 - beam_floor_left - beam_floor_width, FLOOR),
-        rect("Right Wall", "HardPlatform", MAP_W - 60, 0, 60, 1000),
+        rect("Beam Pit Bottom", "HardPlatform", beam_floor_left, DEEP, beam_floor_width, -200 - DEEP),
+        rect("End Floor", "HardPlatform", beam_floor_left + beam_floor_width, DEEP,
+             MAP_W - 60 - beam_floor_left - beam_floor_width, FLOOR - DEEP),
+        rect("Right Wall", "HardPlatform", MAP_W - 60, DEEP, 660, 1600 - DEEP),
     ]
     beam_x = beam_floor_left + beam_floor_width / 2
     mechanisms = [

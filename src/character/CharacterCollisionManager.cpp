@@ -9,6 +9,7 @@
 #include "core/ExtentionMethods.h"
 #include "core/ICollision.h"
 #include "mechanisms/Platform.h"
+#include "platform/CameraShake.h"
 #include "platform/Collider.h"
 #include "platform/Registry.h"
 #include "terrain/DeformablePlatform.h"
@@ -144,7 +145,9 @@ void CharacterCollisionManager::PlatformCollision(Collider* collider, COLLISIONS
         }
         case PlatformType::NONSQUASH:
         case PlatformType::ONE_WAY: {
-            // (A dash into non-squash terrain shakes the camera, where the scene has a shaker.)
+            // A dash along its axis into non-squash terrain shakes the view hard.
+            if (type == PlatformType::NONSQUASH && DashingIntoSide(side))
+                if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.05f, {15, 15}, 10, 0.8f, 0, {}, 0.01f);
             const MOVEMENTSTATE s = StopCharacterMovementCollsion(collider, side, true, PlatformType::NONSQUASH);
             if (s != MOVEMENTSTATE::DASHING) _behaviour->ChangeMovementState(s);
             KillJump(collider, side);
@@ -244,7 +247,8 @@ bool CharacterCollisionManager::DeformPlatformCollision(Collider* collider, COLL
     // The dent is made where the blob's centre of mass is.
     auto* platform = collider->GetObject().GetComponentInParent<DeformablePlatform>();
     const bool dented = platform && platform->Deform(side, GetTransform().Position() + _physics->GetCenterOfMass(), true);
-    // (The camera shakes here, in scenes that have a shaker.)
+    // A short, light shake sells the hit, dent or not.
+    if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.1f, {2.5f, 2.5f}, 12, 0.8f, 0, {}, 0);
     return dented;
 }
 

@@ -28,6 +28,7 @@ constexpr size_t kFeedbackPreset = 3;
 // A bulge needs at least this much free room behind the far side.
 constexpr float kMinFreeRoom = 12;
 constexpr float kMinPush = 0.01f;
+constexpr float kPlayerSkinReach = 3;  // units
 constexpr float kRestEpsilon = 0.005f;
 constexpr float kSleepVelocity = 0.01f;
 // The throw out of a reforming dent: no dashing for a moment so the blob
@@ -158,6 +159,7 @@ bool DeformablePlatform::Deform(COLLISIONSIDE objSide, Vec3 midPoint, IndexPoint
         LoadPreset(kDentPreset);
         _reforming = false;
         _currentDeformedSide = side;
+        if (DeformPoint* struck = GetDeformPoint(mIndex)) DeformParticles(objSide, struck->AnimationPosition(), struck);
         return true;
     }
     DeformImpressSide(side, midPoint, mIndex, radius, DeformationState::FEEDBACK, _deformVertsFeedback);
@@ -262,7 +264,13 @@ void DeformablePlatform::DeformUpdate() {
         // sleep; this step's velocities were measured on the old shape.
         if (Reform(false)) return;
     }
-    if (maxVel < kSleepVelocity) _stateMachine.ChangeState(DeformationState::SLEEP);
+    if (maxVel < kSleepVelocity) {
+        // The spring may come to rest a hair away from its target (at the
+        // turn of a swing); the shape and the collider end exactly on it.
+        SettlePoints();
+        InstantUpdateCollider();
+        _stateMachine.ChangeState(DeformationState::SLEEP);
+    }
 }
 
 void DeformablePlatform::Depression(int col, int row, Vec3 direction, COLLISIONSIDE side, float& maxSpringVel,
@@ -282,7 +290,9 @@ void DeformablePlatform::Depression(int col, int row, Vec3 direction, COLLISIONS
     const Vec2 size = player ? TerrainPlayer::ShapeSize() : Vec2{};
     auto consider = [&](Vec3 from) {
         if (moved <= 0) return;
-        const RayHit hit = Raycast(from.xy(), velocityDir.xy(), moved, _playerlayerMask);
+        // The blob rides a skin's width above the surface; the ray reaches
+        // across that gap so a surface springing up meets it.
+        const RayHit hit = Raycast(from.xy(), velocityDir.xy(), moved + kPlayerSkinReach, _playerlayerMask);
         if (!hit) return;
         const Vec3 candidate = velocityDir * moved;
         if (candidate.Length() > disp.Length()) disp = candidate;

@@ -742,6 +742,18 @@ void MalleablePlatform::ImpressUpdate() {
     if (maxVel < kSleepVelocity) _stateMachine.ChangeState(DeformationState::SLEEP);
 }
 
+void MalleablePlatform::SettlePoints() {
+    const Transform& t = GetTransform();
+    for (DeformPoint& p : _deformPoints) {
+        p.Impressed = false;
+        p.AnimationPosition() = p.StaticPosition();
+        p.SpringVelocity() = {};
+        const int i = p.CompactIndex();
+        if (i >= 0 && i < static_cast<int>(_vertices.size())) _vertices[static_cast<size_t>(i)] = t.InverseTransformPoint(p.StaticPosition());
+    }
+    PushVertices();
+}
+
 void MalleablePlatform::Impression(int col, int row, Vec3 direction, float& maxVel) {
     DeformPoint* p = GetDeformPoint({col, row});
     if (!p) return;

@@ -171,6 +171,9 @@ protected:
     // Vertex colours of the band and the fills (the platform's look).
     void BuildVertexColors();
     void ShowFills(bool vertical, bool horizontal);
+    // Puts every drawn position on its target and stops the springs (the
+    // end of a spring-back, which may stop a hair short).
+    void SettlePoints();
     float PhysicsStep() const;
     RayHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask);
 

@@ -1,0 +1,160 @@
+// The Playground level replayed with its recorded input (assets/levels/
+// Playground.input): a dent dashed into the wall, a wall jump out of it up to
+// the high ledge, a pit dug into the floor, the reform pulse undoing both, and
+// a dent under the reset beam undone at once with the blob thrown out. The
+// state dump shows each dent while it exists and the original outlines after
+// the reforms; screenshots of those moments go to the test's temp folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/Character2DPhysics.h"
+#include "character/CharacterBehaviour.h"
+#include "character/CharacterInput.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/StateDump.h"
+#include "terrain/DeformablePlatform.h"
+
+namespace sq {
+namespace {
+
+class PlaygroundReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineOptions options;
+        options.headless = true;
+        options.render = true;  // screenshots only; headless frames are not drawn
+        options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
+        options.dataDir = ::testing::TempDir() + "/squidge-playground-replay";
+        engine = std::make_unique<Engine>(options);
+        const auto loaded = engine->LoadSceneNow("Playground");
+        ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+        auto script = InputScript::Load(SQUIDGE_SOURCE_DIR "/assets/levels/Playground.input");
+        ASSERT_TRUE(script.ok()) << script.error().Describe();
+        input = script.value();
+        engine->AttachInputScript(&input);
+        RunTo(1);
+        for (const char* name : {"Dent Wall", "Pit Floor", "Beam Floor"}) {
+            platforms[name] = engine->GetScene().FindObject(name)->GetComponent<DeformablePlatform>();
+            ASSERT_NE(platforms[name], nullptr) << name;
+            platforms[name]->WorldOutline(original[name]);
+        }
+    }
+
+    void RunTo(int frame) {
+        while (frames < frame) {
+            engine->Step(1.0f / 60.0f);
+            ++frames;
+        }
+    }
+    void Shot(const std::string& what) {
+        const std::string path = ::testing::TempDir() + "/playground_" + std::to_string(frames) + "_" + what + ".png";
+        engine->Render();
+        EXPECT_TRUE(engine->SaveScreenshot(path)) << path;
+    }
+    // The platform's entry in the state dump: its "dentedSide", or "" when missing.
+    std::string DumpedSide(const std::string& name, size_t* outlinePoints = nullptr) {
+        StateDump root;
+        engine->Dump(root);
+        const std::string json = root.ToJson(-1);  // compact
+        // Entries list their members in name order: dentedSide, kind, name, outline, state.
+        const size_t at = json.find("\"kind\":\"DeformablePlatform\",\"name\":\"" + name + "\"");
+        if (at == std::string::npos) return "";
+        const size_t side = json.rfind("\"dentedSide\":\"", at);
+        const size_t end = json.find('"', side + 14);
+        if (outlinePoints) {
+            const size_t outline = json.find("\"outline\":[", at);
+            const size_t close = json.find("]]", outline);
+            *outlinePoints = static_cast<size_t>(std::count(json.begin() + static_cast<long>(outline),
+                                                            json.begin() + static_cast<long>(close), '[')) - 1;
+        }
+        return json.substr(side + 14, end - side - 14);
+    }
+    float OutlineOffset(const std::string& name) {
+        std::vector<Vec2> now;
+        platforms[name]->WorldOutline(now);
+        float worst = 0;
+        for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, Vec2::Distance(now[i], original[name][i]));
+        return worst;
+    }
+    CharacterBehaviour* Player() const { return CharacterBehaviour::Instance(); }
+    float ContourExtreme(bool maxX) const {
+        const Vec3 at = Player()->GetTransform().Position();
+        float v = maxX ? -1e9f : 1e9f;
+        for (const CharacterColliderPoint& p : Player()->PhysicsBody()->ColliderPoints())
+            v = maxX ? std::max(v, at.x + p.ContourPoint.x) : std::min(v, at.y + p.ContourPoint.y);
+        return v;
+    }
+
+    std::unique_ptr<Engine> engine;
+    InputScript input;
+    int frames = 0;
+    std::map<std::string, DeformablePlatform*> platforms;
+    std::map<std::string, std::vector<Vec2>> original;
+};
+
+TEST_F(PlaygroundReplay, DentsTheWallClimbsOutDigsThePitAndReformsEverything) {
+    // Three dashes from the floor dent the wall's left face; its right face bulges.
+    RunTo(350);
+    EXPECT_EQ(DumpedSide("Dent Wall"), "LEFT");
+    EXPECT_GT(OutlineOffset("Dent Wall"), 60);
+    Shot("wall_dent");
+
+    // Walked into the dent: the blob stands in the wall, which tells it the way out.
+    RunTo(419);
+    EXPECT_TRUE(Player()->IsGrounded());
+    EXPECT_GT(ContourExtreme(true), 1000 + 20) << "the blob reaches into the wall's original rectangle";
+    EXPECT_LT(Player()->CharInput()->CheckInWallDeformation().x, 0) << "the dent points out to the left";
+    Shot("in_dent");
+
+    // The jump out of it is a wall jump: kicked away from the wall and up ...
+    RunTo(422);
+    EXPECT_LT(Player()->PhysicsBody()->Velocity.x, -300);
+    EXPECT_GT(Player()->PhysicsBody()->Velocity.y, 300);
+    // ... onto the high ledge, out of reach of a jump from the floor.
+    RunTo(490);
+    EXPECT_TRUE(Player()->IsGrounded());
+    EXPECT_NEAR(ContourExtreme(false), 430, 3) << "standing on the ledge's top";
+    Shot("on_ledge");
+
+    // Over the wall and three dashes down into the pit floor.
+    RunTo(800);
+    EXPECT_EQ(DumpedSide("Pit Floor"), "TOP");
+    EXPECT_GT(OutlineOffset("Pit Floor"), 40);
+    EXPECT_EQ(DumpedSide("Dent Wall"), "LEFT") << "the wall dent is still there";
+    Shot("pit_dent");
+
+    // The reform pulse (frame 820) reaches both: exactly the original outlines.
+    RunTo(830);
+    Shot("pulse");
+    RunTo(880);
+    Shot("pulse_springing_back");
+    RunTo(1000);
+    size_t outlinePoints = 0;
+    EXPECT_EQ(DumpedSide("Dent Wall", &outlinePoints), "UNKNOWN");
+    EXPECT_EQ(outlinePoints, platforms["Dent Wall"]->ColliderPositions().size());
+    EXPECT_EQ(DumpedSide("Pit Floor"), "UNKNOWN");
+    EXPECT_LT(OutlineOffset("Dent Wall"), 0.05f);
+    EXPECT_LT(OutlineOffset("Pit Floor"), 0.05f);
+
+    // A dash down into the floor under the beam: dented, then undone at once,
+    // and the blob thrown up out of the dent.
+    RunTo(1026);
+    EXPECT_EQ(DumpedSide("Beam Floor"), "TOP");
+    EXPECT_TRUE(platforms["Beam Floor"]->IsReforming());
+    EXPECT_GT(Player()->PhysicsBody()->Velocity.y, 200);
+    Shot("beam_reform");
+    RunTo(1150);
+    EXPECT_EQ(DumpedSide("Beam Floor"), "UNKNOWN");
+    EXPECT_LT(OutlineOffset("Beam Floor"), 0.05f);
+    Shot("beam_reformed");
+}
+
+}  // namespace
+}  // namespace sq
