@@ -85,6 +85,19 @@ SequenceHandle Sequences::Start(Component& owner, Sequence sequence, std::string
     if (!kind.empty()) StopKind(owner, kind);
     Sequence::Handle handle = sequence.Release();
     if (!handle) return {};
+    // A sequence whose first steps start another one that does the same runs
+    // them all on one stack; past this depth it is a loop, not a design.
+    if (startDepth_ >= kMaxStartDepth) {
+        handle.destroy();
+        Log::Error("a sequence kept starting sequences before its first wait (" + std::string(kind) +
+                   "); the innermost was dropped");
+        return {};
+    }
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(startDepth_);
     uint64_t id = nextId_++;
     running_.push_back({id, &owner, owner.Life(), std::string(kind), handle, false, frame_});
     // Synchronous up to the first wait.

@@ -135,6 +135,8 @@ private:
     uint64_t nextId_ = 1;
     uint64_t frame_ = UINT64_MAX;  // no frame has begun yet
     int advancing_ = 0;
+    int startDepth_ = 0;
+    static constexpr int kMaxStartDepth = 64;
 };
 
 // Shorthand for components.

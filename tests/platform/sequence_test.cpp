@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sequence.h"
 
@@ -94,6 +95,32 @@ TEST_F(SequenceTest, AwaitingASequenceRunsItToItsEndFirst) {
     EXPECT_EQ(owner->log, (std::vector<std::string>{"outer.start", "inner.start"}));
     Frames(4);
     EXPECT_EQ(owner->log, (std::vector<std::string>{"outer.start", "inner.start", "inner.end", "outer.end"}));
+}
+
+}  // namespace
+}  // namespace sq
+
+namespace sq {
+namespace {
+
+class Restarter : public Component {
+public:
+    int starts = 0;
+    Sequence Again() {
+        ++starts;
+        StartSequence(*this, Again(), "again");  // restarts itself before any wait
+        co_await NextFrame();
+    }
+};
+
+TEST(SequenceLoopTest, ASequenceThatRestartsItselfBeforeWaitingIsCutOffWithALogLine) {
+    Engine engine{EngineOptions{}};
+    auto* r = engine.GetScene().CreateObject("r")->AddComponent<Restarter>();
+    LogCapture log;
+    StartSequence(*r, r->Again(), "again");
+    engine.Step(1.0f / 60);
+    EXPECT_LE(r->starts, 65);
+    EXPECT_TRUE(log.Contains("kept starting sequences"));
 }
 
 }  // namespace
