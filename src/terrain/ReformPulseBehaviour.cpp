@@ -7,7 +7,6 @@
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
-#include "platform/Input.h"
 #include "platform/MeshShapes.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
@@ -51,9 +50,7 @@ void ReformPulseBehaviour::OnFirstFrame() {
 }
 
 bool ReformPulseBehaviour::IsReformPulseValid() const {
-    Engine* engine = Engine::Current();
-    const bool pressed = engine && engine->GetInput().Held(Action::Reset);
-    return CanReformPulse && pressed && _cooldownTimer <= 0 && TerrainPlayer::MayPulse();
+    return CanReformPulse && TerrainPlayer::ResetButtonPressed() && _cooldownTimer <= 0 && TerrainPlayer::MayPulse();
 }
 
 void ReformPulseBehaviour::OnFrame() {

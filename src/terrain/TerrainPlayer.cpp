@@ -3,6 +3,9 @@
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "character/DrawCharacter.h"
+#include "character/Joystick.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Collider.h"
 #include "platform/Object.h"
 #include "terrain/MalleablePlatform.h"
@@ -130,6 +133,15 @@ void TerrainPlayer::AllowSquashing() {
 bool TerrainPlayer::MayPulse() {
     CharacterBehaviour* p = Player();
     return p && p->AllowDashing && p->HasControl && p->CurrentMovementState() != MOVEMENTSTATE::DASHING;
+}
+
+bool TerrainPlayer::ResetButtonPressed() {
+    CharacterBehaviour* p = Player();
+    if (p)
+        if (Joystick* js = p->GetJoystick())
+            if (js->buttonResetIsPress) return true;
+    Engine* engine = Engine::Current();
+    return engine && engine->GetInput().Held(Action::Reset);
 }
 
 void TerrainPlayer::Die(Color crystalizeColor) {

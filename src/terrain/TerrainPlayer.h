@@ -53,6 +53,8 @@ public:
     static void AllowSquashing();
     // Dashing allowed, the player in control and not dashing: a pulse may fire.
     static bool MayPulse();
+    // The reset button: the touch control's, or the reset key.
+    static bool ResetButtonPressed();
     static void Die(Color crystalizeColor);
 };
 

@@ -226,6 +226,21 @@ TEST(TerrainScenario, ThePulseReformsWithoutAThrow) {
     ExpectOriginalOutline(*floor);
 }
 
+TEST(TerrainScenario, TheResetKeyPulsesOnlyAfterTheCoolDown) {
+    // Presses at 1.5 s, 2 s (cooling down) and 4.2 s (cool-down over).
+    Scenario s("pulse_floor", "90 down reset\n94 up reset\n120 down reset\n124 up reset\n250 down reset\n254 up reset\n");
+    auto* pulse = s.Find<ReformPulseBehaviour>("Pulse");
+    ASSERT_NE(pulse, nullptr);
+    int pulses = 0;
+    bool was = false;
+    for (int f = 0; f < 300; ++f) {
+        s.Frames(1);
+        pulses += pulse->Pulsing() && !was;
+        was = pulse->Pulsing();
+    }
+    EXPECT_EQ(pulses, 2);
+}
+
 TEST(TerrainScenario, AMalleableFloorTakesAnImpressionAndSpringsBack) {
     Scenario s("malleable_floor", "150 down right\n240 up right\n");
     auto* floor = s.Find<NonSquashPlatform>("Soft Floor");
