@@ -77,13 +77,11 @@ void DeformablePlatform::OnCreate() {
 
 void DeformablePlatform::OnFrame() {
     Platform::OnFrame();
-    // The fills wear the band's look, tint included.
+    // The fills wear the band's look, tint included. (They were given the
+    // band's material when the meshes were built; the tint is what changes.)
     if (_meshRenderer)
         for (MeshRenderer* fill : {_innerVMeshRenderer, _innerHMeshRenderer})
-            if (fill) {
-                fill->material = _meshRenderer->material;
-                fill->color = _meshRenderer->color;
-            }
+            if (fill) fill->color = _meshRenderer->color;
 }
 
 void DeformablePlatform::OnSleepStart() {

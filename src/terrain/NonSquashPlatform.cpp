@@ -20,12 +20,11 @@ void NonSquashPlatform::OnCreate() {
 
 void NonSquashPlatform::OnFrame() {
     Platform::OnFrame();
+    // The fills wear the band's look, tint included. (They were given the
+    // band's material when the meshes were built; the tint is what changes.)
     if (_meshRenderer)
         for (MeshRenderer* fill : {_innerVMeshRenderer, _innerHMeshRenderer})
-            if (fill) {
-                fill->material = _meshRenderer->material;
-                fill->color = _meshRenderer->color;
-            }
+            if (fill) fill->color = _meshRenderer->color;
 }
 
 void NonSquashPlatform::PlayDashIntoParticles(COLLISIONSIDE objSide, Vec3 midPoint) {
