@@ -104,7 +104,7 @@ def build():
         # The wall to dent and climb, and the ledge only a wall jump out of a
         # dent reaches.
         rect("Dent Wall", "DeformablePlatform", wall_left, FLOOR, wall_width, wall_top - FLOOR),
-        rect("High Ledge", "HardPlatform", 560, 400, 240, 30),
+        rect("High Ledge", "HardPlatform", 560, 380, 240, 30),
         # A deformable floor over a pit: dashing down digs into it.
         rect("Pit Floor", "DeformablePlatform", pit_left, FLOOR - 48, pit_width, 48),
         rect("Pit Bedrock", "HardPlatform", pit_left, DEEP, pit_width, -200 - DEEP),

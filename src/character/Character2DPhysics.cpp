@@ -110,6 +110,20 @@ bool Character2DPhysics::SideRaysFromLeft(Vec2 v, Vec2 n, bool falling) const {
     return c >= 0;
 }
 
+void Character2DPhysics::FollowContour() {
+    // The fit and the rest shape place the contour in local space, from the
+    // bottom-left corner's last place: ground rising under a resting blob
+    // (a dent springing back), a corner hanging into a dent at take-off or a
+    // ledge would otherwise leave the contour ever further from the object,
+    // with the eyes, the anchor and everything else on the object behind.
+    // Moving the object by the corner's drift and the contour back by the
+    // same amount keeps the blob where it is in the world.
+    const Vec2 drift = _colliderPoints[0].ContourPoint - _colliderPoints[0].BasePoint;
+    if (drift.x == 0 && drift.y == 0) return;
+    GetTransform().Translate(Flat(drift));
+    for (CharacterColliderPoint& p : _colliderPoints) p.ContourPoint -= drift;
+}
+
 void Character2DPhysics::WritePolygon() {
     for (size_t i = 0; i < _colliderPoints.size(); ++i) polygonPoints_[i] = _colliderPoints[i].ContourPoint;
     if (_collider2D) _collider2D->SetPoints(std::span<const Vec2>(polygonPoints_));
@@ -391,6 +405,7 @@ Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
     }
 
     // 11. Collider and mesh.
+    FollowContour();
     WritePolygon();
     _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
     // 12. The eyes look along the blob's up.
@@ -476,6 +491,8 @@ void Character2DPhysics::ResetCollider(bool hardReset) {
             const Vec2 origin = WorldOrigin();
             for (size_t i = 0; i < restPoints_.size(); ++i)
                 if (engine->GetPhysics().OverlapPoint(origin + restPoints_[i], filter)) {
+                    FollowContour();
+                    WritePolygon();
                     _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
                     return;
                 }
@@ -483,6 +500,7 @@ void Character2DPhysics::ResetCollider(bool hardReset) {
     }
     for (size_t i = 0; i < _colliderPoints.size(); ++i) _colliderPoints[i].ContourPoint = restPoints_[i];
     ResetColliderNormals();
+    FollowContour();
     WritePolygon();
     _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
     contourUp_ = {0, 1, 0};

@@ -107,6 +107,9 @@ private:
     Vec3 RaycastContourPlacing(int i, int before, bool& resolve);
     void RestShape();  // fills restPoints_ (ResetCollider steps 1-3)
     void WritePolygon();
+    // Moves the object onto its contour's bottom-left corner (and the
+    // contour back by as much), so that the object follows its blob.
+    void FollowContour();
     // The ring side chosen by the sign of the cross product between the
     // movement direction and the leading normal (diagonal side rays).
     bool SideRaysFromLeft(Vec2 v, Vec2 n, bool falling) const;

@@ -288,6 +288,30 @@ TEST_F(BlobScenario, OnALedgeTheOuterCornerOverhangs) {
     EXPECT_LT(Position().y, kFloor - 100);
 }
 
+TEST_F(BlobScenario, GroundRisingUnderARestingBlobTakesTheWholeObjectAlong) {
+    // Nothing carries the blob here (as when a dent springs back under it and
+    // its rays start inside the blob): the contour fit alone follows the
+    // ground, and the object with its eyes and anchor must go along.
+    Load("flat", {300, kFloor, 0});
+    Frames(10);
+    ASSERT_TRUE(physics->Grounded);
+    Transform& floor = engine->GetScene().FindObject("Floor")->GetTransform();
+    const Transform* eye = physics->GetTransform().Find("LeftEye");
+    const Transform* anchor = physics->GetTransform().Find("Anchor");
+    ASSERT_NE(eye, nullptr);
+    ASSERT_NE(anchor, nullptr);
+    const float eyeAbove = eye->Position().y - kFloor, anchorAbove = anchor->Position().y - kFloor;
+    constexpr float kRise = 2;  // units per frame, well inside the anchor search's reach
+    Frames(30, [&](int) { floor.Translate({0, kRise, 0}); });
+    Frames(2);
+    const float top = kFloor + 30 * kRise;
+    ASSERT_TRUE(physics->Grounded);
+    for (int i : Bottom()) EXPECT_NEAR(World(i).y, top, 0.01f) << "bottom point " << i;
+    EXPECT_NEAR(Position().y, top, 0.01f) << "the object stayed behind its contour";
+    EXPECT_NEAR(eye->Position().y - top, eyeAbove, 0.01f) << "the eye keeps its height on the body";
+    EXPECT_NEAR(anchor->Position().y - top, anchorAbove, 0.01f) << "the anchor keeps its place on the body";
+}
+
 TEST_F(BlobScenario, RisingThroughAOneWayPlatformThenLandingOnIt) {
     Load("oneway", {560, kFloor, 0});  // under the platform (x 400..800, top at 300)
     Frames(3);

@@ -84,6 +84,25 @@ protected:
         return worst;
     }
     CharacterBehaviour* Player() const { return CharacterBehaviour::Instance(); }
+    // The eyes and the anchor (children of the player) still sit on the
+    // drawn blob: inside its contour's height range.
+    void ExpectEyesAndAnchorOnTheBody(const std::string& when) const {
+        const Vec3 at = Player()->GetTransform().Position();
+        float lo = 1e9f, hi = -1e9f;
+        for (const CharacterColliderPoint& p : Player()->PhysicsBody()->ColliderPoints()) {
+            lo = std::min(lo, at.y + p.ContourPoint.y);
+            hi = std::max(hi, at.y + p.ContourPoint.y);
+        }
+        for (const char* name : {"LeftEye", "RightEye"}) {
+            const Transform* eye = Player()->GetTransform().Find(name);
+            ASSERT_NE(eye, nullptr) << name;
+            const float y = eye->Position().y;
+            EXPECT_TRUE(y > lo && y < hi) << name << " at " << y << " outside the body " << lo << ".." << hi << " " << when;
+        }
+        const float anchor = Player()->AnchorPosition().y;
+        EXPECT_TRUE(anchor > lo - 1 && anchor < hi) << "anchor at " << anchor << " outside the body " << lo << ".." << hi
+                                                    << " " << when;
+    }
     float ContourExtreme(bool maxX) const {
         const Vec3 at = Player()->GetTransform().Position();
         float v = maxX ? -1e9f : 1e9f;
@@ -120,7 +139,7 @@ TEST_F(PlaygroundReplay, DentsTheWallClimbsOutDigsThePitAndReformsEverything) {
     // ... onto the high ledge, out of reach of a jump from the floor.
     RunTo(490);
     EXPECT_TRUE(Player()->IsGrounded());
-    EXPECT_NEAR(ContourExtreme(false), 430, 3) << "standing on the ledge's top";
+    EXPECT_NEAR(ContourExtreme(false), 410, 3) << "standing on the ledge's top";
     Shot("on_ledge");
 
     // Over the wall and three dashes down into the pit floor.
@@ -135,6 +154,7 @@ TEST_F(PlaygroundReplay, DentsTheWallClimbsOutDigsThePitAndReformsEverything) {
     Shot("pulse");
     RunTo(880);
     Shot("pulse_springing_back");
+    ExpectEyesAndAnchorOnTheBody("after the pit floor sprang back under the blob");
     RunTo(1000);
     size_t outlinePoints = 0;
     EXPECT_EQ(DumpedSide("Dent Wall", &outlinePoints), "UNKNOWN");
@@ -151,6 +171,7 @@ TEST_F(PlaygroundReplay, DentsTheWallClimbsOutDigsThePitAndReformsEverything) {
     EXPECT_GT(Player()->PhysicsBody()->Velocity.y, 200);
     Shot("beam_reform");
     RunTo(1150);
+    ExpectEyesAndAnchorOnTheBody("after the beam undid the dent under the blob");
     EXPECT_EQ(DumpedSide("Beam Floor"), "UNKNOWN");
     EXPECT_LT(OutlineOffset("Beam Floor"), 0.05f);
     Shot("beam_reformed");
