@@ -133,11 +133,19 @@ def build():
     ]
     camera["properties"] += [prop("CameraFollow.StartTarget", "object", player["id"]),
                              prop("CameraFollow.StartTargetOffset", "string", "[36, 60]")]
+    # The run's music and effects players (every sound of the blob and the
+    # terrain goes through them), and the track this level plays.
+    audio = [
+        point("Music Manager", "MusicManager", 100, 1140),
+        point("Sound Effects", "SFX", 140, 1140),
+        point("Scene Music", "SceneMusic", 180, 1140, [prop("SceneMusic.Clip", "string", "music/world1")]),
+    ]
     layers = [
         object_layer(1, "Background", hills()),
         object_layer(2, "Terrain", terrain, [prop("layer", "string", "Platform")]),
         object_layer(3, "Mechanisms", mechanisms),
         object_layer(4, "Markers", markers),
+        object_layer(5, "Audio", audio),
     ]
     return {"compressionlevel": -1, "height": HEIGHT_TILES, "infinite": False, "layers": layers,
             "nextlayerid": len(layers) + 1, "nextobjectid": _next_id[0], "orientation": "orthogonal",

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "core/UtilityFunctions.h"
-#include "platform/Audio.h"
-#include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -13,6 +11,7 @@
 #include "terrain/SoftPlatformFields.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "presentation/MusicManager.h"
 #include "terrain/PlatformHighlighter.h"
 #include "terrain/TerrainMath.h"
 #include "terrain/TerrainPlayer.h"
@@ -103,13 +102,10 @@ void DeformablePlatform::LoadPreset(size_t k) {
 }
 
 void DeformablePlatform::PlaySound(const std::string& name) {
-    Audio* audio = Audio::Current();
-    if (name.empty() || !audio) return;
-    const AudioClip* clip = audio->Bank().Find(name);
-    if (!clip) return;
-    auto* source = GetComponent<AudioSource>();
-    if (!source) source = GetObject().AddComponent<AudioSource>();
-    source->PlayOneShot(clip);
+    // Through the music manager, so the sound setting and the silent start
+    // menu hold for the terrain too; a scene without one is silent.
+    if (name.empty()) return;
+    if (MusicManager* music = MusicManager::Instance()) music->PlaySound(name, 1.0f);
 }
 
 // ---------------------------------------------------------------- dents

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "platform/Audio.h"
-#include "platform/AudioSource.h"
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/MeshShapes.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
+#include "presentation/MusicManager.h"
 #include "terrain/DeformablePlatform.h"
 #include "terrain/TerrainPlayer.h"
 
@@ -59,12 +58,10 @@ void ReformPulseBehaviour::OnFrame() {
 
 void ReformPulseBehaviour::Pulse() {
     StartSequence(*this, StartPulse(), "pulse");
-    if (Audio* audio = Audio::Current())
-        if (const AudioClip* clip = audio->Bank().Find(pulseSound)) {
-            auto* source = GetComponent<AudioSource>();
-            if (!source) source = GetObject().AddComponent<AudioSource>();
-            source->PlayOneShot(clip);
-        }
+    // Through the music manager, which honours the sound setting; a scene
+    // without one is silent.
+    if (!pulseSound.empty())
+        if (MusicManager* music = MusicManager::Instance()) music->PlaySound(pulseSound, 1.0f);
 }
 
 Sequence ReformPulseBehaviour::CooldownTimer() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "character/CharacterInput.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
+#include "presentation/SoundLibrary.h"
 #include "terrain/DeformablePlatform.h"
 
 namespace sq {
@@ -175,6 +178,18 @@ TEST_F(PlaygroundReplay, DentsTheWallClimbsOutDigsThePitAndReformsEverything) {
     EXPECT_EQ(DumpedSide("Beam Floor"), "UNKNOWN");
     EXPECT_LT(OutlineOffset("Beam Floor"), 0.05f);
     Shot("beam_reformed");
+}
+
+TEST_F(PlaygroundReplay, EveryActionOfTheSessionIsHeard) {
+    // The effects started so far; the history is short, so it is read every frame.
+    std::set<std::string> heard;
+    while (frames < 1150) {
+        RunTo(frames + 1);
+        for (const Audio::StartedEffect& e : engine->GetAudio().RecentEffects())
+            if (e.clip) heard.insert(e.clip->name);
+    }
+    for (std::string_view sound : {sounds::Jump, sounds::Land, sounds::Dash, sounds::Impact, sounds::Dent, sounds::Reform})
+        EXPECT_TRUE(heard.count(std::string(sound))) << sound << " never played";
 }
 
 }  // namespace
