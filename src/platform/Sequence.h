@@ -19,6 +19,7 @@
 // Coroutines capture `this`: they must only touch their owner (and objects
 // reached through Weak refs) — the owner outlives the sequence by design.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames are recycled (see Sequence.cpp): no heap use in steady state.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* pointer, std::size_t size);
     };
     using Handle = std::coroutine_handle<promise_type>;
 

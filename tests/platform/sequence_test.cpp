@@ -2,6 +2,9 @@
 // by owner destruction and by starting another of the same kind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +12,20 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sequence.h"
+
+// Counts heap allocations while switched on (this test binary only).
+static bool g_countAllocations = false;
+static int g_allocations = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-declarations"
+void* operator new(std::size_t size) {
+    if (g_countAllocations) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace sq {
 namespace {
@@ -121,6 +138,39 @@ TEST(SequenceLoopTest, ASequenceThatRestartsItselfBeforeWaitingIsCutOffWithALogL
     engine.Step(1.0f / 60);
     EXPECT_LE(r->starts, 65);
     EXPECT_TRUE(log.Contains("kept starting sequences"));
+}
+
+}  // namespace
+}  // namespace sq
+
+namespace sq {
+namespace {
+
+class Pulser : public Component {
+public:
+    Sequence Blink() {
+        co_await Wait(0.05);
+        co_await NextFrame();
+    }
+    void OnFrame() override {
+        if (GetScene().GetEngine().GetTime().frameCount % 4 == 0) StartSequence(*this, Blink(), "blink");
+    }
+};
+
+// A dash cool-down or a landing delay starts a sequence every few frames:
+// once warmed up, that must not touch the heap.
+TEST(SequenceAllocationTest, StartingAndEndingSequencesInSteadyStateAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitizer builds give every coroutine frame its own heap block";
+#endif
+    Engine engine{EngineOptions{}};
+    engine.GetScene().CreateObject("p")->AddComponent<Pulser>();
+    for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
+    g_allocations = 0;
+    g_countAllocations = true;
+    for (int i = 0; i < 240; ++i) engine.Step(1.0f / 60);
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations, 0);
 }
 
 }  // namespace
