@@ -22,7 +22,7 @@ WIDTH_TILES, HEIGHT_TILES = 75, 30
 MAP_W, MAP_H = WIDTH_TILES * TILE, HEIGHT_TILES * TILE  # 3000 x 1200 units
 
 FLOOR = 200  # top of the ground
-DEEP = -600  # the ground reaches down (and the walls out) this far, so the view never shows the void
+DEEP = -900  # the ground reaches down (and the walls out) this far, so the view (540 half-height) never shows the void
 
 _next_id = [1]
 
@@ -115,14 +115,14 @@ def build():
         rect("Beam Pit Bottom", "HardPlatform", beam_floor_left, DEEP, beam_floor_width, -200 - DEEP),
         rect("End Floor", "HardPlatform", beam_floor_left + beam_floor_width, DEEP,
              MAP_W - 60 - beam_floor_left - beam_floor_width, FLOOR - DEEP),
-        rect("Right Wall", "HardPlatform", MAP_W - 60, DEEP, 660, 1600 - DEEP),
+        rect("Right Wall", "HardPlatform", MAP_W - 60, DEEP, 60 - DEEP, 1600 - DEEP),
     ]
     beam_x = beam_floor_left + beam_floor_width / 2
     mechanisms = [
         rect("Reset Beam", "ResetBeam", beam_x - 30, FLOOR - 48, 60, 420, rotation=180),
     ]
     camera = point("Main Camera", "MainCamera", 600, 540,
-                   [prop("Camera.OrthographicSize", "float", 480), prop("Camera.Background", "color", "#ff1b2030")])
+                   [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", "#ff1b2030")])
     player = point("Player", "Player", 120, FLOOR)
     markers = [
         camera,

@@ -14,6 +14,7 @@ import os
 TILE = 40
 WIDTH_TILES, HEIGHT_TILES = 80, 30
 MAP_W, MAP_H = WIDTH_TILES * TILE, HEIGHT_TILES * TILE  # 3200 x 1200 units
+DEEP = -900  # how far the ground reaches down and the walls out
 
 _next_id = [1]
 
@@ -70,16 +71,18 @@ def build():
     floor_top = 120
     ledge_top = floor_top + slope_rise  # 420
     terrain = [
-        rect("Left Wall", "Ground", 0, 0, 60, 1100),
-        rect("Floor", "Ground", 60, 0, 940, floor_top),
+        # The ground reaches down (and the walls out) DEEP units, so that the
+        # view (540 half-height) never shows the void beyond the level.
+        rect("Left Wall", "Ground", DEEP, DEEP, 60 - DEEP, 1100 - DEEP),
+        rect("Floor", "Ground", 60, DEEP, 940, floor_top - DEEP),
         # Slope and ledge in one outline; the ledge ends in a drop into the valley.
         polygon("Slope And Ledge", "GroundPolygon",
-                [(1000, 0), (1900, 0), (1900, ledge_top), (1000 + slope_run, ledge_top), (1000, floor_top)]),
+                [(1000, DEEP), (1900, DEEP), (1900, ledge_top), (1000 + slope_run, ledge_top), (1000, floor_top)]),
         # A valley: a short lip under the drop, sides falling to a flat bottom.
         polygon("Valley", "GroundPolygon",
-                [(1900, 0), (2500, 0), (2500, 240), (2320, 60), (2080, 60), (1900, 160)]),
-        rect("Far Floor", "Ground", 2500, 0, 600, 240),
-        rect("Right Wall", "Ground", 3100, 0, 100, 1100),
+                [(1900, DEEP), (2500, DEEP), (2500, 240), (2320, 60), (2080, 60), (1900, 160)]),
+        rect("Far Floor", "Ground", 2500, DEEP, 600, 240 - DEEP),
+        rect("Right Wall", "Ground", 3100, DEEP, 100 - DEEP, 1100 - DEEP),
         rect("High Step", "Ground", 2620, 520, 200, 40),
         rect("One Way", "OneWay", 380, 320, 320, 20),
     ]
