@@ -7,61 +7,18 @@ keep editing in Tiled or change this script and run it again; don't mix.
 
     python3 tools/make_sandbox.py
 """
-import json
 import math
 import os
 
-TILE = 40
+import tiled_map
+from tiled_map import TILE, object_layer, prop
+
 WIDTH_TILES, HEIGHT_TILES = 80, 30
 MAP_W, MAP_H = WIDTH_TILES * TILE, HEIGHT_TILES * TILE  # 3200 x 1200 units
 DEEP = -900  # how far the ground reaches down and the walls out
 
-_next_id = [1]
-
-
-def _id():
-    value = _next_id[0]
-    _next_id[0] += 1
-    return value
-
-
-def prop(name, kind, value):
-    return {"name": name, "type": kind, "value": value}
-
-
-def rect(name, cls, left, bottom, width, height, props=None):
-    """A rectangle given by its world bottom-left corner and size."""
-    obj = {"height": height, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True,
-           "width": width, "x": left, "y": MAP_H - (bottom + height)}
-    if props:
-        obj["properties"] = props
-    return obj
-
-
-def polygon(name, cls, points, props=None):
-    """A polygon from world points; its origin is the first point."""
-    ox, oy = points[0]
-    obj = {"height": 0, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True, "width": 0,
-           "x": ox, "y": MAP_H - oy, "polygon": [{"x": x - ox, "y": -(y - oy)} for x, y in points]}
-    if props:
-        obj["properties"] = props
-    return obj
-
-
-def point(name, cls, x, y, props=None):
-    obj = {"height": 0, "id": _id(), "name": name, "point": True, "rotation": 0, "type": cls, "visible": True,
-           "width": 0, "x": x, "y": MAP_H - y}
-    if props:
-        obj["properties"] = props
-    return obj
-
-
-def object_layer(layer_id, name, objects, props=None):
-    layer = {"draworder": "topdown", "id": layer_id, "name": name, "objects": objects, "opacity": 1,
-             "type": "objectgroup", "visible": True, "x": 0, "y": 0}
-    if props:
-        layer["properties"] = props
-    return layer
+_objects = tiled_map.MapObjects(MAP_H)
+rect, polygon, point = _objects.rect, _objects.polygon, _objects.point
 
 
 def build():
@@ -109,18 +66,13 @@ def build():
         object_layer(2, "Markers", markers),
         object_layer(3, "Audio", audio),
     ]
-    return {"compressionlevel": -1, "height": HEIGHT_TILES, "infinite": False, "layers": layers,
-            "nextlayerid": len(layers) + 1, "nextobjectid": _next_id[0], "orientation": "orthogonal",
-            "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": TILE, "tilesets": [],
-            "tilewidth": TILE, "type": "map", "version": "1.8", "width": WIDTH_TILES}
+    return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     path = os.path.join(root, "assets", "levels", "Sandbox.tmj")
-    with open(path, "w") as out:
-        json.dump(build(), out, indent=1)
-        out.write("\n")
+    tiled_map.write(path, build())
     print("wrote", os.path.relpath(path, root))
 
 
