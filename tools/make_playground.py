@@ -14,66 +14,19 @@ rather than editing the map by hand.
 
     python3 tools/make_playground.py
 """
-import json
 import os
 
-TILE = 40
+import tiled_map
+from tiled_map import TILE, object_layer, prop
+
 WIDTH_TILES, HEIGHT_TILES = 75, 30
 MAP_W, MAP_H = WIDTH_TILES * TILE, HEIGHT_TILES * TILE  # 3000 x 1200 units
 
 FLOOR = 200  # top of the ground
 DEEP = -900  # the ground reaches down (and the walls out) this far, so the view (540 half-height) never shows the void
 
-_next_id = [1]
-
-
-def _id():
-    value = _next_id[0]
-    _next_id[0] += 1
-    return value
-
-
-def prop(name, kind, value):
-    return {"name": name, "type": kind, "value": value}
-
-
-def rect(name, cls, left, bottom, width, height, props=None, rotation=0):
-    """A rectangle by its world bottom-left corner and size. With rotation 180
-    it covers the same area turned half round (its local up points down)."""
-    obj = {"height": height, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True,
-           "width": width, "x": left, "y": MAP_H - (bottom + height)}
-    if rotation == 180:
-        # Tiled turns a rectangle about its top-left corner (y down): turned
-        # half round, that corner becomes the area's bottom-right one.
-        obj.update({"rotation": 180, "x": left + width, "y": MAP_H - bottom})
-    if props:
-        obj["properties"] = props
-    return obj
-
-
-def polygon(name, cls, points, props=None):
-    ox, oy = points[0]
-    obj = {"height": 0, "id": _id(), "name": name, "rotation": 0, "type": cls, "visible": True, "width": 0,
-           "x": ox, "y": MAP_H - oy, "polygon": [{"x": x - ox, "y": -(y - oy)} for x, y in points]}
-    if props:
-        obj["properties"] = props
-    return obj
-
-
-def point(name, cls, x, y, props=None):
-    obj = {"height": 0, "id": _id(), "name": name, "point": True, "rotation": 0, "type": cls, "visible": True,
-           "width": 0, "x": x, "y": MAP_H - y}
-    if props:
-        obj["properties"] = props
-    return obj
-
-
-def object_layer(layer_id, name, objects, props=None):
-    layer = {"draworder": "topdown", "id": layer_id, "name": name, "objects": objects, "opacity": 1,
-             "type": "objectgroup", "visible": True, "x": 0, "y": 0}
-    if props:
-        layer["properties"] = props
-    return layer
+_objects = tiled_map.MapObjects(MAP_H)
+rect, polygon, point = _objects.rect, _objects.polygon, _objects.point
 
 
 def hills():
@@ -147,18 +100,13 @@ def build():
         object_layer(4, "Markers", markers),
         object_layer(5, "Audio", audio),
     ]
-    return {"compressionlevel": -1, "height": HEIGHT_TILES, "infinite": False, "layers": layers,
-            "nextlayerid": len(layers) + 1, "nextobjectid": _next_id[0], "orientation": "orthogonal",
-            "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": TILE, "tilesets": [],
-            "tilewidth": TILE, "type": "map", "version": "1.8", "width": WIDTH_TILES}
+    return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     path = os.path.join(root, "assets", "levels", "Playground.tmj")
-    with open(path, "w") as out:
-        json.dump(build(), out, indent=1)
-        out.write("\n")
+    tiled_map.write(path, build())
     print("wrote", os.path.relpath(path, root))
 
 
