@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
@@ -37,6 +38,37 @@ public:
         if (feed && engine) feed(engine->GetTime().frameCount, engine->GetInput());
     }
 };
+
+// Input drivers for PlayerScenario::Drive. Hold holds `action` from frame `from` to frame `to` (exclusive).
+inline std::function<void(int, Input&)> Hold(Action action, int from, int to) {
+    return [=](int f, Input& in) {
+        if (f == from) in.SetAction(action, true);
+        if (f == to) in.SetAction(action, false);
+    };
+}
+
+// A dash toward `direction`: the direction and the dash key held together
+// from frame `from` to frame `to` (exclusive).
+inline std::function<void(int, Input&)> DashToward(Action direction, int from, int to) {
+    return [=](int f, Input& in) {
+        if (f == from) {
+            in.SetAction(direction, true);
+            in.SetAction(Action::Dash, true);
+        }
+        if (f == to) {
+            in.SetAction(direction, false);
+            in.SetAction(Action::Dash, false);
+        }
+    };
+}
+
+// Runs two input drivers on the same frames.
+inline std::function<void(int, Input&)> Together(std::function<void(int, Input&)> a, std::function<void(int, Input&)> b) {
+    return [a = std::move(a), b = std::move(b)](int f, Input& in) {
+        a(f, in);
+        b(f, in);
+    };
+}
 
 class PlayerScenario : public ::testing::Test {
 protected:

@@ -22,14 +22,6 @@ constexpr float kJumpAcceleration = 900;
 
 using Behaviour = PlayerScenario;
 
-// Holds `key` (an action name) from frame `from` to frame `to` (exclusive).
-std::function<void(int, Input&)> Hold(Action action, int from, int to) {
-    return [=](int f, Input& in) {
-        if (f == from) in.SetAction(action, true);
-        if (f == to) in.SetAction(action, false);
-    };
-}
-
 TEST_F(Behaviour, WalkingReachesTheShapesTopSpeedAndDampsToRest) {
     struct Case {
         SHAPE shape;
@@ -182,16 +174,7 @@ TEST_F(Behaviour, ADashEndsExactlyItsDistanceFromItsStart) {
         player->SetPlayerShape(c.shape);
         Settle();
         const Vec3 start = Anchor();
-        Drive([&](int f, Input& in) {
-            if (f == 0) {
-                in.SetAction(c.direction, true);
-                in.SetAction(Action::Dash, true);
-            }
-            if (f == 1) {
-                in.SetAction(c.direction, false);
-                in.SetAction(Action::Dash, false);
-            }
-        });
+        Drive(DashToward(c.direction, 0, 1));
         Step();
         ASSERT_EQ(player->CurrentMovementState(), MOVEMENTSTATE::DASHING);
         EXPECT_FALSE(player->CanSideDash);
@@ -214,16 +197,7 @@ TEST_F(Behaviour, ADownDashOnTheGroundDoesNothing) {
     Load("flat", {300, kFloor + 2, 0});
     Settle();
     const Vec3 before = Position();
-    Drive([](int f, Input& in) {
-        if (f == 0) {
-            in.SetAction(Action::Down, true);
-            in.SetAction(Action::Dash, true);
-        }
-        if (f == 5) {
-            in.SetAction(Action::Down, false);
-            in.SetAction(Action::Dash, false);
-        }
-    });
+    Drive(DashToward(Action::Down, 0, 5));
     for (int i = 0; i < 30; ++i) {
         Step();
         EXPECT_EQ(player->CurrentMovementState(), MOVEMENTSTATE::NORMAL);
@@ -242,16 +216,7 @@ TEST_F(Behaviour, AnUpDashWithoutItsFlagFiresWhenTheFlagReturnsWithinTheBuffer) 
         Load("flat", {300, kFloor + 2, 0});
         Settle();
         player->CanDashUp = false;
-        Drive([](int f, Input& in) {
-            if (f == 0) {
-                in.SetAction(Action::Up, true);
-                in.SetAction(Action::Dash, true);
-            }
-            if (f == 1) {
-                in.SetAction(Action::Up, false);
-                in.SetAction(Action::Dash, false);
-            }
-        });
+        Drive(DashToward(Action::Up, 0, 1));
         const int back = static_cast<int>(std::lround(c.returnsAfter / kDt));
         bool dashed = false;
         for (int i = 0; i < 40; ++i) {
@@ -269,16 +234,7 @@ TEST_F(Behaviour, ARefusedSideDashWaitsForTheSideFlagOnly) {
     Load("flat", {300, kFloor + 2, 0});
     Settle();
     player->CanSideDash = false;  // the up and down flags stay
-    Drive([](int f, Input& in) {
-        if (f == 0) {
-            in.SetAction(Action::Right, true);
-            in.SetAction(Action::Dash, true);
-        }
-        if (f == 1) {
-            in.SetAction(Action::Right, false);
-            in.SetAction(Action::Dash, false);
-        }
-    });
+    Drive(DashToward(Action::Right, 0, 1));
     for (int i = 0; i < 40; ++i) {
         Step();
         ASSERT_EQ(player->CurrentMovementState(), MOVEMENTSTATE::NORMAL) << "frame " << i;
@@ -301,17 +257,10 @@ TEST_F(Behaviour, ASideDashIntoAHardWallSquashesTheBlobTall) {
         Settle();
         // Airborne: jump first and dash at the top of the jump.
         const int dashAt = c.airborne ? 20 : 0;
-        Drive([&](int f, Input& in) {
+        Drive([&, dash = DashToward(Action::Right, dashAt, dashAt + 1)](int f, Input& in) {
             if (c.airborne && f == 0) in.SetAction(Action::Jump, true);
-            if (f == dashAt) {
-                in.SetAction(Action::Right, true);
-                in.SetAction(Action::Dash, true);
-            }
-            if (f == dashAt + 1) {
-                in.SetAction(Action::Right, false);
-                in.SetAction(Action::Dash, false);
-                in.SetAction(Action::Jump, false);
-            }
+            dash(f, in);
+            if (f == dashAt + 1) in.SetAction(Action::Jump, false);
         });
         const int hit = FramesUntil([&] { return player->SquashStates.CurrentState().Shape != SHAPE::Normal; }, 60);
         ASSERT_GT(hit, dashAt);
@@ -341,18 +290,7 @@ TEST_F(Behaviour, ASideDashIntoAHardWallSquashesTheBlobTall) {
 TEST_F(Behaviour, SteeringAwayFromTheWallFreesAFrozenBlob) {
     Load("wall", {700, kFloor + 2, 0});
     Settle();
-    Drive([&](int f, Input& in) {
-        if (f == 0) in.SetAction(Action::Jump, true);
-        if (f == 20) {
-            in.SetAction(Action::Right, true);
-            in.SetAction(Action::Dash, true);
-        }
-        if (f == 21) {
-            in.SetAction(Action::Right, false);
-            in.SetAction(Action::Dash, false);
-            in.SetAction(Action::Jump, false);
-        }
-    });
+    Drive(Together(Hold(Action::Jump, 0, 21), DashToward(Action::Right, 20, 21)));
     ASSERT_GT(FramesUntil([&] { return player->CurrentMovementState() == MOVEMENTSTATE::FROZEN; }, 60), 0);
     Drive(Hold(Action::Left, 0, 100));
     EXPECT_EQ(FramesUntil([&] { return player->CurrentMovementState() == MOVEMENTSTATE::NORMAL; }, 10), 1);
@@ -363,17 +301,10 @@ TEST_F(Behaviour, SteeringAwayFromTheWallFreesAFrozenBlob) {
 TEST_F(Behaviour, ADashCarriedPastItsDistanceEndsAtOnce) {
     Load("flat", {1500, kFloor + 2, 0});
     Settle();
-    Drive([&](int f, Input& in) {
-        if (f == 0) {
-            in.SetAction(Action::Right, true);
-            in.SetAction(Action::Dash, true);
-        }
-        if (f == 1) {
-            in.SetAction(Action::Right, false);
-            in.SetAction(Action::Dash, false);
-            // The carry, before the player's update of this frame.
-            physics->GetTransform().Translate({400, 0, 0});
-        }
+    Drive([&, dash = DashToward(Action::Right, 0, 1)](int f, Input& in) {
+        dash(f, in);
+        // The carry, before the player's update of this frame.
+        if (f == 1) physics->GetTransform().Translate({400, 0, 0});
     });
     Step();
     ASSERT_EQ(player->CurrentMovementState(), MOVEMENTSTATE::DASHING);

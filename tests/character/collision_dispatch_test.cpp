@@ -26,18 +26,7 @@ TEST_F(Dispatch, LandingStopsTheFallAndGivesTheDashesBack) {
         Frames(2);
         player->DeactivateDashStates();
         player->CanDownDash = c.dashingDown;
-        if (c.dashingDown) {
-            Drive([](int f, Input& in) {
-                if (f == 0) {
-                    in.SetAction(Action::Down, true);
-                    in.SetAction(Action::Dash, true);
-                }
-                if (f == 1) {
-                    in.SetAction(Action::Down, false);
-                    in.SetAction(Action::Dash, false);
-                }
-            });
-        }
+        if (c.dashingDown) Drive(DashToward(Action::Down, 0, 1));
         const int landed = FramesUntil([&] { return physics->Grounded; }, 120);
         ASSERT_GT(landed, 0);
         EXPECT_EQ(physics->Velocity.y, 0);
@@ -52,16 +41,7 @@ TEST_F(Dispatch, LandingStopsTheFallAndGivesTheDashesBack) {
 TEST_F(Dispatch, AVerticalDashIntoTheFloorFlattensTheBlob) {
     Load("flat", {300, 500, 0});
     Frames(2);
-    Drive([](int f, Input& in) {
-        if (f == 0) {
-            in.SetAction(Action::Down, true);
-            in.SetAction(Action::Dash, true);
-        }
-        if (f == 1) {
-            in.SetAction(Action::Down, false);
-            in.SetAction(Action::Dash, false);
-        }
-    });
+    Drive(DashToward(Action::Down, 0, 1));
     ASSERT_GT(FramesUntil([&] { return physics->Grounded; }, 120), 0);
     EXPECT_EQ(player->SquashStates.CurrentState().Shape, SHAPE::Flat);
     // It hit while airborne, so it freezes flat on the floor, then moves on.
@@ -75,10 +55,7 @@ TEST_F(Dispatch, AVerticalDashIntoTheFloorFlattensTheBlob) {
 TEST_F(Dispatch, AHeadBumpEndsTheJumpAndThumpsAtMostOncePerCoolDown) {
     Load("ceiling", {600, kFloor + 2, 0});
     Settle();
-    Drive([](int f, Input& in) {
-        if (f == 0) in.SetAction(Action::Jump, true);
-        if (f == 40) in.SetAction(Action::Jump, false);
-    });
+    Drive(Hold(Action::Jump, 0, 40));
     const int bumped = FramesUntil([&] { return physics->Velocity.y <= 0; }, 30);
     ASSERT_GT(bumped, 0);
     auto* dispatch = player->GetComponent<CharacterCollisionManager>();
@@ -98,10 +75,7 @@ TEST_F(Dispatch, AOneWayPlatformCarriesTheBlobOnlyFromAbove) {
     Load("oneway", {500, kFloor + 2, 0});
     Settle();
     // Jump up through it: it neither stops the rise nor bumps the head.
-    Drive([](int f, Input& in) {
-        if (f == 0) in.SetAction(Action::Jump, true);
-        if (f == 60) in.SetAction(Action::Jump, false);
-    });
+    Drive(Hold(Action::Jump, 0, 60));
     float top = 0;
     for (int i = 0; i < 60; ++i) {
         Step();
@@ -117,16 +91,7 @@ TEST_F(Dispatch, AOneWayPlatformCarriesTheBlobOnlyFromAbove) {
 TEST_F(Dispatch, ALandingOnAOneWayPlatformEndsADownDash) {
     Load("oneway", {500, 500, 0});
     Frames(2);
-    Drive([](int f, Input& in) {
-        if (f == 0) {
-            in.SetAction(Action::Down, true);
-            in.SetAction(Action::Dash, true);
-        }
-        if (f == 1) {
-            in.SetAction(Action::Down, false);
-            in.SetAction(Action::Dash, false);
-        }
-    });
+    Drive(DashToward(Action::Down, 0, 1));
     Step();
     ASSERT_EQ(player->CurrentMovementState(), MOVEMENTSTATE::DASHING);
     ASSERT_GT(FramesUntil([&] { return physics->Grounded; }, 60), 0);
