@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "platform/Collider.h"
 #include "platform/Log.h"
@@ -22,16 +20,6 @@ constexpr uint64_t kScriptFrames = 36000;
 constexpr uint64_t kRound = 240;
 
 }  // namespace
-
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> names;
-    std::ifstream in(SQUIDGE_SOURCE_DIR "/assets/scenes.json");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("scenes")) return names;
-    for (const auto& scene : doc["scenes"])
-        if (scene.contains("name") && scene["name"].is_string()) names.push_back(scene["name"].get<std::string>());
-    return names;
-}
 
 EngineOptions HeadlessOptions(bool render) {
     EngineOptions options;

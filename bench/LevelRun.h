@@ -9,11 +9,10 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+// ShippedLevels(): the scene names of assets/scenes.json, in order.
+#include "../tests/ShippedLevels.h"
 
 namespace sq::bench {
-
-// Scene names of assets/scenes.json, in order.
-std::vector<std::string> ShippedLevels();
 
 // Headless options over the source tree's assets and a scratch data folder.
 EngineOptions HeadlessOptions(bool render = true);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevels.h"
 #include "platform/Input.h"
 #include "soak/SoakBot.h"
 
@@ -31,16 +32,6 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
     char* end = nullptr;
     const unsigned long long value = std::strtoull(text, &end, 10);
     return end && *end == 0 ? value : fallback;
-}
-
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> names;
-    std::ifstream in(SQUIDGE_SOURCE_DIR "/assets/scenes.json");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("scenes")) return names;
-    for (const auto& scene : doc["scenes"])
-        if (scene.contains("name") && scene["name"].is_string()) names.push_back(scene["name"].get<std::string>());
-    return names;
 }
 
 // Frames the blob may spend with its centre in terrain before it counts as
