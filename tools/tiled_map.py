@@ -8,6 +8,7 @@ Object keys keep Tiled's own order, so a map written here and then saved
 unchanged in the editor stays the same file.
 """
 import json
+import os
 
 TILE = 40  # map pixels per tile; the game reads shapes in pixels, the grid only sizes the map
 
@@ -65,6 +66,39 @@ class MapObjects:
         obj.update({"name": name, "point": True, "rotation": 0, "type": cls, "visible": True,
                     "width": 0, "x": x, "y": self.map_h - y})
         return self._finish(obj, props)
+
+
+class OneLayerLevel:
+    """A test level: one object layer, written to `out_dir`/`name`.tmj. Each
+    object is numbered as it is added, the number written after the shape
+    (or first, with id_first) and the properties last."""
+
+    def __init__(self, map_w, map_h, out_dir, layer_name, layer_props=None, id_first=False):
+        self.map_w, self.map_h = map_w, map_h
+        self.out_dir, self.layer_name, self.layer_props = out_dir, layer_name, layer_props
+        self.id_first = id_first
+        self.objects = []
+        self._shapes = MapObjects(map_h, numbered=False)
+
+    def _add(self, obj, props):
+        oid = len(self.objects) + 1
+        obj = {"id": oid, **obj} if self.id_first else {**obj, "id": oid}
+        self.objects.append(MapObjects._finish(obj, props))
+        return oid
+
+    def rect(self, name, cls, left, bottom, width, height, props=None, rotation=0):
+        return self._add(self._shapes.rect(name, cls, left, bottom, width, height, rotation=rotation), props)
+
+    def polygon(self, name, cls, points, props=None):
+        return self._add(self._shapes.polygon(name, cls, points), props)
+
+    def point(self, name, cls, x, y, props=None):
+        return self._add(self._shapes.point(name, cls, x, y), props)
+
+    def write(self, name):
+        layers = [object_layer(1, self.layer_name, self.objects, self.layer_props)]
+        tmj = tiled_map(self.map_w // TILE, self.map_h // TILE, layers, len(self.objects) + 1)
+        write(os.path.join(self.out_dir, name + ".tmj"), tmj)
 
 
 def object_layer(layer_id, name, objects, props=None):
