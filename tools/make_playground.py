@@ -14,7 +14,6 @@ rather than editing the map by hand.
 
     python3 tools/make_playground.py
 """
-import os
 
 import tiled_map
 from tiled_map import TILE, object_layer, prop
@@ -104,10 +103,7 @@ def build():
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    path = os.path.join(root, "assets", "levels", "Playground.tmj")
-    tiled_map.write(path, build())
-    print("wrote", os.path.relpath(path, root))
+    tiled_map.write_game_level("Playground", build())
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ keep editing in Tiled or change this script and run it again; don't mix.
     python3 tools/make_sandbox.py
 """
 import math
-import os
 
 import tiled_map
 from tiled_map import TILE, object_layer, prop
@@ -70,10 +69,7 @@ def build():
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    path = os.path.join(root, "assets", "levels", "Sandbox.tmj")
-    tiled_map.write(path, build())
-    print("wrote", os.path.relpath(path, root))
+    tiled_map.write_game_level("Sandbox", build())
 
 
 if __name__ == "__main__":

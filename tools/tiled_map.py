@@ -120,3 +120,11 @@ def write(path, tmj):
     with open(path, "w") as out:
         json.dump(tmj, out, indent=1)
         out.write("\n")
+
+
+def write_game_level(name, tmj):
+    """Writes assets/levels/`name`.tmj of this source tree and says so."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    path = os.path.join(root, "assets", "levels", name + ".tmj")
+    write(path, tmj)
+    print("wrote", os.path.relpath(path, root))
