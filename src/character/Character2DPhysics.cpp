@@ -459,9 +459,12 @@ Vec3 Character2DPhysics::RaycastContourPlacing(int i, int before, bool& resolve)
             resolve = false;
             return {};
         }
-        //    A steeper face: push the whole blob back by the segment.
+        //    A steeper face: push the whole blob back by the segment, away
+        //    from the face. Straight back along the segment is the same for
+        //    an upright wall, but on a face that leans (the lower lip of a
+        //    dent) it would shove the blob up along the face into the terrain.
         resolve = true;
-        return Flat(-(dir * dist));
+        return Flat(obstruction.normal * dist);
     }
     // 9. Free: continue the neighbour's direction.
     p.ContourPoint = prev.ContourPoint + dir * dist;

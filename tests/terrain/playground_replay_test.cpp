@@ -19,6 +19,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "presentation/SoundLibrary.h"
@@ -190,6 +191,32 @@ TEST_F(PlaygroundReplay, EveryActionOfTheSessionIsHeard) {
     }
     for (std::string_view sound : {sounds::Jump, sounds::Land, sounds::Dash, sounds::Impact, sounds::Dent, sounds::Reform})
         EXPECT_TRUE(heard.count(std::string(sound))) << sound << " never played";
+}
+
+// A flattened blob flown into the wall's dent lands on its steep lower lip.
+// Pushing the blob back straight along its contour there shoved it up the
+// lip into the wall, where it hung, logging "No Anchor Point" every frame.
+TEST(PlaygroundWallDent, AFlatBlobLandingOnTheDentsLipIsPushedOutNotIn) {
+    EngineOptions options;
+    options.headless = true;
+    options.audio = false;
+    options.seed = 13;  // the session was recorded with this seed
+    options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
+    options.dataDir = ::testing::TempDir() + "/squidge-playground-wall-dent";
+    LogCapture log;
+    Engine engine(options);
+    ASSERT_TRUE(engine.LoadSceneNow("Playground").ok());
+    auto script = InputScript::Load(SQUIDGE_FIXTURES "/terrain/flat_blob_in_wall_dent.input");
+    ASSERT_TRUE(script.ok()) << script.error().Describe();
+    InputScript input = script.value();
+    engine.AttachInputScript(&input);
+    int noAnchor = 0;
+    for (int frame = 0; frame < 1300; ++frame) {
+        engine.Step(1.0f / 60.0f);
+        for (const LogLine& line : log.Lines()) noAnchor += line.text.find("No Anchor Point") != std::string::npos;
+        log.Clear();
+    }
+    EXPECT_EQ(noAnchor, 0) << "frames without an anchor under the grounded blob";
 }
 
 }  // namespace
