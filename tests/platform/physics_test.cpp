@@ -18,25 +18,8 @@
 #include "platform/Physics.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
+#include "AllocationCounter.h"
 
-// Counts heap allocations while `g_countAllocations` is set, so tests can hold
-// the per-query work to "allocates nothing in steady state".
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-// Replacing the global pair is legal; GCC still flags free() on new's memory.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace sq {
 namespace {
@@ -477,11 +460,11 @@ TEST_F(PhysicsTest, SteadyStateQueriesAndStepsDoNotAllocate) {
         physics.OverlapPointAll({3, 0}, found);
     };
     for (int k = 0; k < 20; ++k) frame(k);  // warm-up: scratch buffers reach their size
-    g_allocations = 0;
-    g_countAllocations = true;
+    test::g_allocations = 0;
+    test::g_countAllocations = true;
     for (int k = 20; k < 120; ++k) frame(k);
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    test::g_countAllocations = false;
+    EXPECT_EQ(test::g_allocations.load(), 0);
     EXPECT_EQ(all.size(), 51u);
 }
 

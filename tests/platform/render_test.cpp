@@ -17,23 +17,8 @@
 #include "platform/Registry.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "AllocationCounter.h"
 
-// Counts heap allocations while `g_countAllocations` is set, to hold drawing
-// to "allocates nothing in steady state".
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-// GCC cannot see that these replacements pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sq {
 namespace {
@@ -369,11 +354,11 @@ TEST(RenderRepeatTest, SteadyStateDrawingDoesNotAllocate) {
     BuildBusyScene(engine.GetScene());
     engine.Render();  // first frames grow buffers and fill the caches
     engine.Render();
-    g_allocations = 0;
-    g_countAllocations = true;
+    test::g_allocations = 0;
+    test::g_countAllocations = true;
     for (int i = 0; i < 3; ++i) engine.Render();
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    test::g_countAllocations = false;
+    EXPECT_EQ(test::g_allocations.load(), 0);
 }
 
 TEST_F(RenderTest, ResizedOutputKeepsDrawingAtTheNewSize) {

@@ -12,20 +12,8 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Sequence.h"
+#include "AllocationCounter.h"
 
-// Counts heap allocations while switched on (this test binary only).
-static bool g_countAllocations = false;
-static int g_allocations = 0;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-declarations"
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace sq {
 namespace {
@@ -166,11 +154,11 @@ TEST(SequenceAllocationTest, StartingAndEndingSequencesInSteadyStateAllocatesNot
     Engine engine{EngineOptions{}};
     engine.GetScene().CreateObject("p")->AddComponent<Pulser>();
     for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);
-    g_allocations = 0;
-    g_countAllocations = true;
+    test::g_allocations = 0;
+    test::g_countAllocations = true;
     for (int i = 0; i < 240; ++i) engine.Step(1.0f / 60);
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0);
+    test::g_countAllocations = false;
+    EXPECT_EQ(test::g_allocations, 0);
 }
 
 }  // namespace
