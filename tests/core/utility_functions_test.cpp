@@ -68,7 +68,8 @@ TEST(UtilityFunctions, OppositeSides) {
 
 TEST(UtilityFunctions, SceneNameFromPath) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Assets/Scenes/World-1-0.unity", "World-1-0"},
+        {"assets/levels/World-1-0.tmj", "World-1-0"},
+        {"assets/levels/World-1-0.old.tmj", "World-1-0.old"},
         {"levels/Sandbox.tmj", "Sandbox"},
         {"Sandbox.tmj", "Sandbox"},
         {"a/b.c/World-2-3.tmj", "World-2-3"},
