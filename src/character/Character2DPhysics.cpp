@@ -200,6 +200,7 @@ void Character2DPhysics::Move(Vec3 d) {
         vertical = AerialVerticalDetection(d);
     }
     GetTransform().Translate(d);
+    dropSinceFit_ += std::max(0.0f, -d.y);
     if (vertical) EnterCollision(vertical.collider, false, vertical);
     if (horizontal) EnterCollision(horizontal.collider, false, horizontal);
 }
@@ -312,6 +313,8 @@ RayHit Character2DPhysics::GroundedHorizontalDetection(Vec3& d) {
 // ---- contour fit ----
 
 Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
+    const float drop = dropSinceFit_;
+    dropSinceFit_ = 0.0f;
     if (!Grounded) {
         ResetCollider(false);
         resolve = false;
@@ -329,17 +332,35 @@ Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
     }
 
     // 2. Anchor: the bottom interior point nearest the ground below it
-    //    (the lowest index on a tie).
+    //    (the lowest index on a tie). The move has already carried the contour
+    //    down with the object: walking or dashing down a slope drops the whole
+    //    flat bottom by the walk's fall, so the part still over the ground it
+    //    leaves sinks into it. The rays start from above where the bottom
+    //    stood before the move (the blob was there, so it is open space);
+    //    from the moved bottom, a fall of more than the rise would start every
+    //    ray inside the ground, find no anchor and leave the blob buried.
     int anchor = -1;
     RayHit anchorHit;
-    for (int i = 3 * a + 1; i < count; ++i) {
-        const Vec2 from = origin + Vec2{point(i).ContourPoint.x, hi + kAnchorRise};
-        const RayHit hit = Cast(from, kDown, std::fabs(hi - lo) + kAnchorReach, CollisionLayer);
-        if (!hit || !(hit.distance > 0)) continue;
-        if (anchor < 0 || hit.distance < anchorHit.distance) {
-            anchor = i;
-            anchorHit = hit;
+    const float reachY = lo + kAnchorRise - kAnchorReach;  // as deep as the rays reach
+    auto searchAnchor = [&](float fromY) {
+        for (int i = 3 * a + 1; i < count; ++i) {
+            const Vec2 from = origin + Vec2{point(i).ContourPoint.x, fromY};
+            const RayHit hit = Cast(from, kDown, fromY - reachY, CollisionLayer);
+            if (!hit || !(hit.distance > 0)) continue;
+            if (anchor < 0 || hit.distance < anchorHit.distance) {
+                anchor = i;
+                anchorHit = hit;
+            }
         }
+    };
+    searchAnchor(hi + kAnchorRise + drop);
+    //    A bottom buried deeper still (the shape reset flat across the foot
+    //    of a slope, at the end of a dash) is searched for from the blob's
+    //    top, the open space the body stands in.
+    if (anchor < 0) {
+        float top = hi;
+        for (const CharacterColliderPoint& p : _colliderPoints) top = std::max(top, p.ContourPoint.y);
+        if (top > hi + kAnchorRise + drop) searchAnchor(top);
     }
 
     // 3. Nothing under the blob.

@@ -126,6 +126,9 @@ private:
     std::vector<RayHit> allHits_;
     uint32_t platformMask_ = 0;
     Vec3 contourUp_{0, 1, 0};
+    // How far the moves since the last contour fit took the blob down; the
+    // fit's anchor search starts that much higher (see ContourUpdateCollider).
+    float dropSinceFit_ = 0.0f;
     bool ready_ = false;
 };
 

@@ -363,8 +363,16 @@ TEST_F(BlobScenario, LeansOnlyWhenBothEndsTiltTheSameWay) {
     }
 }
 
+TEST_F(BlobScenario, ASunkBottomIsFoundFromTheTopAndLiftedOntoTheFloor) {
+    Load("flat", {300, kFloor - 10, 0});  // deeper than the anchor search rises above the bottom
+    LogCapture log;
+    Frames(2);
+    EXPECT_FALSE(log.Contains("<color=red>No Anchor Point</color>"));
+    for (int i : Bottom()) EXPECT_NEAR(World(i).y, kFloor, 0.05f) << "bottom point " << i;
+}
+
 TEST_F(BlobScenario, NoAnchorLogsAndHardResetsToTheRestShape) {
-    Load("flat", {300, kFloor - 10, 0});  // sunk into the floor: no ray finds its surface from above
+    Load("flat", {300, kFloor - 70, 0});  // buried whole: no ray finds the surface from above, not even from the top
     LogCapture log;
     Frames(2);
     EXPECT_TRUE(log.Contains("<color=red>No Anchor Point</color>"));
