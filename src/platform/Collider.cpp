@@ -173,34 +173,26 @@ void CircleCollider::BuildWorldShape(const geom::Affine2& toWorld, geom::WorldSh
 bool CircleCollider::ShapeFieldsChanged() const { return radius != builtRadius_; }
 void CircleCollider::RememberShapeFields() const { builtRadius_ = radius; }
 
-// ---- PolygonCollider ----
+// ---- PointListCollider, PolygonCollider ----
 
-void PolygonCollider::SetPoints(std::span<const Vec2> newPoints) {
+void PointListCollider::SetPoints(std::span<const Vec2> newPoints) {
     points.assign(newPoints.begin(), newPoints.end());
     ShapeChanged();
 }
+
+bool PointListCollider::ShapeFieldsChanged() const { return !SamePoints(points, builtPoints_); }
+void PointListCollider::RememberShapeFields() const { builtPoints_.assign(points.begin(), points.end()); }
 
 void PolygonCollider::BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const {
     BuildPointList(toWorld, offset, points,
                    points.size() >= 3 ? geom::ShapeKind::Polygon : geom::ShapeKind::Chain, out);
 }
 
-bool PolygonCollider::ShapeFieldsChanged() const { return !SamePoints(points, builtPoints_); }
-void PolygonCollider::RememberShapeFields() const { builtPoints_.assign(points.begin(), points.end()); }
-
 // ---- EdgeCollider ----
-
-void EdgeCollider::SetPoints(std::span<const Vec2> newPoints) {
-    points.assign(newPoints.begin(), newPoints.end());
-    ShapeChanged();
-}
 
 void EdgeCollider::BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const {
     BuildPointList(toWorld, offset, points, geom::ShapeKind::Chain, out);
 }
-
-bool EdgeCollider::ShapeFieldsChanged() const { return !SamePoints(points, builtPoints_); }
-void EdgeCollider::RememberShapeFields() const { builtPoints_.assign(points.begin(), points.end()); }
 
 // ---- registration ----
 
@@ -214,11 +206,11 @@ const auto kCircleCollider = ComponentType<CircleCollider>("CircleCollider")
                                  .Field<Vec2>("Offset", &CircleCollider::offset)
                                  .Field<bool>("IsTrigger", &CircleCollider::isTrigger);
 const auto kPolygonCollider = ComponentType<PolygonCollider>("PolygonCollider")
-                                  .Field("Points", &PolygonCollider::points)
+                                  .Field<std::vector<Vec2>>("Points", &PolygonCollider::points)
                                   .Field<Vec2>("Offset", &PolygonCollider::offset)
                                   .Field<bool>("IsTrigger", &PolygonCollider::isTrigger);
 const auto kEdgeCollider = ComponentType<EdgeCollider>("EdgeCollider")
-                               .Field("Points", &EdgeCollider::points)
+                               .Field<std::vector<Vec2>>("Points", &EdgeCollider::points)
                                .Field<Vec2>("Offset", &EdgeCollider::offset)
                                .Field<bool>("IsTrigger", &EdgeCollider::isTrigger);
 }  // namespace

@@ -119,18 +119,16 @@ private:
     mutable float builtRadius_ = 0;
 };
 
-// Any simple polygon, concave allowed, either winding. Fewer than 3 points
-// make a zero-area outline that rays and overlaps still touch.
-class PolygonCollider : public Collider {
+// Shapes given by a list of local points; rewriting the list every physics
+// step is cheap (no allocation while the count stays).
+class PointListCollider : public Collider {
 public:
     std::vector<Vec2> points;  // local units
 
-    // Cheap to call every physics step: no allocation while the count stays.
     void SetPoints(std::span<const Vec2> newPoints);
     void SetPoints(const std::vector<Vec2>& newPoints) { SetPoints(std::span<const Vec2>(newPoints)); }
 
 protected:
-    void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
     bool ShapeFieldsChanged() const override;
     void RememberShapeFields() const override;
 
@@ -138,21 +136,17 @@ private:
     mutable std::vector<Vec2> builtPoints_;
 };
 
-// An open polyline: rays and overlaps touch its segments; it has no inside.
-class EdgeCollider : public Collider {
-public:
-    std::vector<Vec2> points;  // local units
-
-    void SetPoints(std::span<const Vec2> newPoints);
-    void SetPoints(const std::vector<Vec2>& newPoints) { SetPoints(std::span<const Vec2>(newPoints)); }
-
+// Any simple polygon, concave allowed, either winding. Fewer than 3 points
+// make a zero-area outline that rays and overlaps still touch.
+class PolygonCollider : public PointListCollider {
 protected:
     void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() const override;
+};
 
-private:
-    mutable std::vector<Vec2> builtPoints_;
+// An open polyline: rays and overlaps touch its segments; it has no inside.
+class EdgeCollider : public PointListCollider {
+protected:
+    void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
 };
 
 }  // namespace sq
