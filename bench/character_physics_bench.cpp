@@ -34,10 +34,16 @@ struct Sandbox {
     }
 };
 
-void Report(benchmark::State& state, uint64_t rays, uint64_t allocations) {
+// Ten warm-up calls of `frame`, then `frame` as the measured loop; reports
+// rays cast and heap allocations per frame.
+template <class Frame>
+void MeasureFrames(benchmark::State& state, Physics& world, Frame frame) {
+    for (int i = 0; i < 10; ++i) frame();
+    const uint64_t rays0 = world.RaysCast(), allocations0 = bench::Allocations();
+    for (auto _ : state) frame();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["rays_per_frame"] = static_cast<double>(rays) / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["rays_per_frame"] = static_cast<double>(world.RaysCast() - rays0) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocations0) / frames;
 }
 
 void BM_PhysicsFrameResting(benchmark::State& state) {
@@ -48,11 +54,7 @@ void BM_PhysicsFrameResting(benchmark::State& state) {
         return;
     }
     Character2DPhysics& physics = *sandbox.physics;
-    Physics& world = sandbox.engine->GetPhysics();
-    for (int i = 0; i < 10; ++i) physics.OnAfterFrame();
-    const uint64_t rays0 = world.RaysCast(), allocations0 = bench::Allocations();
-    for (auto _ : state) physics.OnAfterFrame();
-    Report(state, world.RaysCast() - rays0, bench::Allocations() - allocations0);
+    MeasureFrames(state, sandbox.engine->GetPhysics(), [&] { physics.OnAfterFrame(); });
     if (!physics.Grounded) state.SkipWithError("the blob is not resting");
 }
 BENCHMARK(BM_PhysicsFrameResting);
@@ -65,19 +67,14 @@ void BM_PhysicsFrameFalling(benchmark::State& state) {
         return;
     }
     Character2DPhysics& physics = *sandbox.physics;
-    Physics& world = sandbox.engine->GetPhysics();
     // High above the floor with a steady fall; put back every frame so that
     // it never lands (the put-back is part of the measured time).
     const Vec3 start{1200, 800, 0};
-    auto fallFrame = [&] {
+    MeasureFrames(state, sandbox.engine->GetPhysics(), [&] {
         physics.GetTransform().SetPosition(start);
         physics.Velocity = {120, -300, 0};
         physics.OnAfterFrame();
-    };
-    for (int i = 0; i < 10; ++i) fallFrame();
-    const uint64_t rays0 = world.RaysCast(), allocations0 = bench::Allocations();
-    for (auto _ : state) fallFrame();
-    Report(state, world.RaysCast() - rays0, bench::Allocations() - allocations0);
+    });
     if (physics.Grounded) state.SkipWithError("the blob landed");
 }
 BENCHMARK(BM_PhysicsFrameFalling);
