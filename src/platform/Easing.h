@@ -20,9 +20,31 @@ enum class EaseType : int {
     SineIn,
     SineOut,
     SineInOut,
+    QuartIn,
+    QuartOut,
+    QuartInOut,
+    QuintIn,
+    QuintOut,
+    QuintInOut,
+    ExpoIn,
+    ExpoOut,
+    ExpoInOut,
+    CircIn,
+    CircOut,
+    CircInOut,
+    BackIn,  // overshoots below 0 before it goes
+    BackOut,  // overshoots past 1 and settles
+    BackInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
 };
 
-// The curve's value at t (clamped to 0..1): 0 at 0, 1 at 1.
+// The curve's value at t (clamped to 0..1): 0 at 0, 1 at 1. Back and
+// Elastic leave 0..1 on the way; every curve ends exactly on 0 and 1.
 float Ease(EaseType type, float t);
 // Value names for designer fields ("QuadInOut").
 const std::vector<std::pair<std::string, int>>& EaseTypeNames();

@@ -89,6 +89,16 @@ void Sequence::await_suspend(Handle awaiting) noexcept {
     // a child that ends without waiting costs the parent one frame at most.
 }
 
+void WaitOnSteps(Sequence::Handle awaiting, FrameStep step, bool tween) {
+    Sequence::promise_type& p = awaiting.promise();
+    p.waitKind = WaitKind::Steps;
+    p.step = step;
+    if (!tween) return;
+    Sequence::Handle root = awaiting;
+    while (root.promise().parent) root = root.promise().parent;
+    root.promise().tweened = true;
+}
+
 Sequences::~Sequences() { Clear(); }
 
 Sequence::Handle Sequences::Innermost(Sequence::Handle h) {
@@ -178,6 +188,16 @@ void Sequences::StopKind(const Component& owner, std::string_view kind) {
         if (r.owner == &owner && r.kind == kind) r.stopped = true;
 }
 
+void Sequences::KillTweens() {
+    for (auto& r : running_)
+        if (r.root && r.root.promise().tweened) r.stopped = true;
+}
+
+void Sequences::KillTweens(const Component& owner) {
+    for (auto& r : running_)
+        if (r.owner == &owner && r.root && r.root.promise().tweened) r.stopped = true;
+}
+
 bool Sequences::IsRunning(SequenceHandle handle) const {
     return std::any_of(running_.begin(), running_.end(), [&](const Running& r) {
         return r.id == handle.id && !r.stopped && r.root && !r.root.done();
@@ -222,10 +242,16 @@ void Sequences::Advance(double deltaTime, double unscaledDeltaTime) {
                 ready = p.waitLeft <= 0;
                 break;
             case WaitKind::Until: ready = !p.until || p.until(); break;
+            case WaitKind::Steps: ready = !p.step.advance || p.step.advance(p.step.state, deltaTime, unscaledDeltaTime); break;
         }
         if (!ready) continue;
-        p.waitKind = WaitKind::None;
-        p.until = nullptr;
+        // A step may have stopped its own sequence (a tween whose value
+        // callback kills the tweens); it must not run on.
+        if (running_[i].stopped) continue;
+        Sequence::promise_type& waited = Innermost(running_[i].root).promise();
+        waited.waitKind = WaitKind::None;
+        waited.until = nullptr;
+        waited.step = {};
         bool finished = ResumeChain(running_[i].root);
         if (finished) running_[i].stopped = true;
     }
@@ -249,5 +275,7 @@ SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string_vi
 void StopSequence(SequenceHandle handle) { Engine::Current()->GetSequences().Stop(handle); }
 
 void StopSequences(const Component& owner) { Engine::Current()->GetSequences().StopAll(owner); }
+
+void KillTweens(const Component& owner) { Engine::Current()->GetSequences().KillTweens(owner); }
 
 }  // namespace sq

@@ -31,7 +31,17 @@ namespace sq {
 
 class Component;
 
-enum class WaitKind { None, Seconds, RealSeconds, Frame, Until };
+enum class WaitKind { None, Seconds, RealSeconds, Frame, Until, Steps };
+
+// A wait that does something every frame until it says it is done (a tween).
+// `state` lives in the awaiting coroutine's frame, so it stays valid for as
+// long as the wait does.
+struct FrameStep {
+    // Called once per frame with the frame's scaled and unscaled seconds;
+    // returns true when the wait is over.
+    bool (*advance)(void* state, double deltaTime, double unscaledDeltaTime) = nullptr;
+    void* state = nullptr;
+};
 
 class Sequence {
 public:
@@ -39,6 +49,10 @@ public:
         WaitKind waitKind = WaitKind::None;
         double waitLeft = 0;
         std::function<bool()> until;
+        FrameStep step;
+        // On a root: some part of this sequence has run a tween, so killing
+        // the tweens stops it.
+        bool tweened = false;
         std::coroutine_handle<promise_type> child;   // a sequence being awaited
         std::coroutine_handle<promise_type> parent;  // who awaits this one
 
@@ -89,6 +103,9 @@ inline WaitAwaiter Wait(double seconds) { return {WaitKind::Seconds, seconds, {}
 inline WaitAwaiter WaitReal(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
 inline WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
+// For awaiters that step every frame: makes `awaiting` wait on `step`;
+// `tween` marks the whole sequence as a tween (see Sequences::KillTweens).
+void WaitOnSteps(Sequence::Handle awaiting, FrameStep step, bool tween);
 
 struct SequenceHandle {
     uint64_t id = 0;
@@ -108,6 +125,11 @@ public:
     void Stop(SequenceHandle handle);
     void StopAll(const Component& owner);
     void StopKind(const Component& owner, std::string_view kind);
+    // Stops every sequence that has run a tween step (of one owner, or of
+    // all), where it stands: values keep what the last frame gave them.
+    // Timers and waits that never tweened are left running.
+    void KillTweens();
+    void KillTweens(const Component& owner);
     bool IsRunning(SequenceHandle handle) const;
     bool IsRunning(const Component& owner, std::string_view kind) const;
     size_t Count() const;
@@ -147,5 +169,6 @@ private:
 SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string_view kind = {});
 void StopSequence(SequenceHandle handle);
 void StopSequences(const Component& owner);
+void KillTweens(const Component& owner);
 
 }  // namespace sq
