@@ -21,6 +21,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
+#include "platform/Tween.h"
 #include "terrain/MalleablePlatform.h"
 
 namespace sq {
@@ -61,16 +62,6 @@ constexpr float kSideProbeMinAngle = 1.0f;     // degrees
 constexpr int kDieAchievementCount = 9;
 
 float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
-
-// Exponential ease in and out: E(0) = 0, E(1) = 1.
-float ExpoInOut(float p) {
-    if (p <= 0) return 0;
-    if (p >= 1) return 1;
-    return p < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * p - 10.0f) : 1.0f - 0.5f * std::pow(2.0f, 10.0f - 20.0f * p);
-}
-
-// Smooth colour fade (any smooth ease will do for the crystallising blob).
-float EaseOutQuad(float p) { return 1.0f - (1.0f - p) * (1.0f - p); }
 
 }  // namespace
 
@@ -435,14 +426,7 @@ void CharacterBehaviour::GoToPoint(Vec3 position, float time) {
 
 Sequence CharacterBehaviour::GoToPointRoutine(Vec3 position, float time) {
     if (_collider) _collider->SetEnabled(false);
-    float t = 0;
-    const Vec3 start = AnchorPosition();
-    while (t < time) {
-        SetPosition(Vec3::Lerp(start, position, Clamp01(ExpoInOut(t / time))));
-        t += DeltaTime();
-        co_await NextFrame();
-    }
-    SetPosition(position);
+    co_await TweenValue(AnchorPosition(), position, time, EaseType::ExpoInOut, [this](Vec3 p) { SetPosition(p); });
     if (_collider) _collider->SetEnabled(true);
 }
 
@@ -687,11 +671,10 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
     if (MusicManager* music = MusicManager::Instance()) music->PlayDieSound();
 
     const Color from = _drawCharacter ? _drawCharacter->PlayerColor() : crystalizeColor;
-    for (float t = 0; t < kCrystalizeTime; t += DeltaTime()) {
-        if (_drawCharacter) _drawCharacter->SetPlayerColor(Color::Lerp(from, crystalizeColor, EaseOutQuad(t / kCrystalizeTime)));
-        co_await NextFrame();
-    }
-    if (_drawCharacter) _drawCharacter->SetPlayerColor(crystalizeColor);
+    // Any smooth ease will do for the crystallising blob.
+    co_await TweenValue(from, crystalizeColor, kCrystalizeTime, EaseType::QuadOut, [this](Color c) {
+        if (_drawCharacter) _drawCharacter->SetPlayerColor(c);
+    });
 
     if (!ShatteredParticles.empty())
         if (Engine* engine = Engine::Current())

@@ -86,7 +86,9 @@ auto TweenValue(T from, T to, double seconds, EaseType ease, Apply&& apply, Twee
     return Tween(
         seconds, ease,
         [from, to, apply = std::forward<Apply>(apply)](float k) mutable {
-            if constexpr (std::is_same_v<T, float>) apply(Lerp(from, to, k));
+            // The goal itself at the end: a + (b - a) * 1 can miss b by a rounding.
+            if (k == 1) apply(to);
+            else if constexpr (std::is_same_v<T, float>) apply(Lerp(from, to, k));
             else apply(T::Lerp(from, to, k));
         },
         time);

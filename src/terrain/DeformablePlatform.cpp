@@ -11,6 +11,7 @@
 #include "terrain/SoftPlatformFields.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Tween.h"
 #include "presentation/MusicManager.h"
 #include "terrain/PlatformHighlighter.h"
 #include "terrain/TerrainMath.h"
@@ -450,11 +451,7 @@ Sequence DeformablePlatform::Flash() {
     _highlighter->Highlight = true;
     _highlighter->SetIntensity(1);
     co_await Wait(kFlashHoldTime);
-    for (float t = 0; t < kFlashFadeTime; t += FrameTime()) {
-        _highlighter->SetIntensity(1 - t / kFlashFadeTime);
-        co_await NextFrame();
-    }
-    _highlighter->SetIntensity(0);
+    co_await TweenValue(1.0f, 0.0f, kFlashFadeTime, EaseType::Linear, [this](float v) { _highlighter->SetIntensity(v); });
     _highlighter->Highlight = false;
     _highlighter->Flashing = false;
 }

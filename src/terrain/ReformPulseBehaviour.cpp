@@ -8,6 +8,7 @@
 #include "platform/MeshShapes.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
+#include "platform/Tween.h"
 #include "presentation/MusicManager.h"
 #include "terrain/DeformablePlatform.h"
 #include "terrain/TerrainPlayer.h"
@@ -82,21 +83,17 @@ Sequence ReformPulseBehaviour::StartPulse() {
         TerrainPlayer::Die(_essenceColor);
     }
     if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.5f, {5, 5}, 20, 0.8f, 0, {}, 0);
-    float t = 0;
     Vec3 centre = TerrainPlayer::Present() ? TerrainPlayer::PlayerCenter() : GetTransform().Position();
     if (TerrainPlayer::Grounded()) centre.y += kGroundedLift;
     GetTransform().SetParent(nullptr, true);
     GetTransform().SetPosition({centre.x, centre.y, GetTransform().Position().z});
     _pulsing = true;
     if (_circleCollider) _circleCollider->SetEnabled(true);
-    while (t < PulseTime) {
-        const float e = 1 - std::pow(2.0f, -10 * t / PulseTime);
+    co_await Tween(PulseTime, EaseType::ExpoOut, [this](float e) {
         const float r = Lerp(0, MaxRadius, e);
         GetTransform().SetLocalScale({r, r, 1});
         SetColor(_essenceColor.WithAlpha(Lerp(kStartAlpha, kEndAlpha, e)));
-        co_await NextFrame();
-        t += FrameTime();
-    }
+    });
     if (_circleCollider) _circleCollider->SetEnabled(false);
     GetTransform().SetLocalScale({0, 0, 1});
     _pulsing = false;
