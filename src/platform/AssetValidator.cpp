@@ -60,7 +60,7 @@ void ValidateSceneList(const fs::path& assets, std::set<std::string>& checkedLev
         }
         const std::string key = fs::weakly_canonical(level, ec).string();
         if (checkedLevels.insert(key).second)
-            for (Error& e : ValidateLevel(level.string())) errors.push_back(std::move(e));
+            for (Error& e : ValidateLevel(level.string(), assets.string())) errors.push_back(std::move(e));
     }
 }
 
@@ -80,7 +80,7 @@ std::vector<Error> ValidateAssets(const std::string& assetsDir) {
     std::set<std::string> checkedLevels;
     for (const fs::path& file : FilesWithExtension(assets / "levels", ".tmj")) {
         checkedLevels.insert(fs::weakly_canonical(file, ec).string());
-        for (Error& e : ValidateLevel(file.string())) errors.push_back(std::move(e));
+        for (Error& e : ValidateLevel(file.string(), assetsDir)) errors.push_back(std::move(e));
     }
     ValidateSceneList(assets, checkedLevels, errors);
     return errors;

@@ -128,7 +128,7 @@ Result<void> Engine::LoadSceneNow(const std::string& nameOrPath) {
     scene_->Clear();
     physics_->ResetContacts();
     scene_->BeginBuild(name, index);
-    Result<void> result = LoadLevel(path, *scene_);
+    Result<void> result = LoadLevel(path, *scene_, assetsDir_);
     if (!result.ok()) {
         scene_->AbandonBuild();
         Log::Error("the level did not load: " + result.error().Describe());

@@ -145,7 +145,7 @@ bool TiledToField(const json& property, const FieldInfo& field, FieldValue& out,
 
 class LevelParser {
 public:
-    LevelParser(LevelPlan& plan, std::string assetsDir) : plan_(plan), assetsDir_(std::move(assetsDir)) {}
+    LevelParser(LevelPlan& plan, std::vector<std::string> prefabRoots) : plan_(plan), prefabRoots_(std::move(prefabRoots)) {}
 
     void Parse(const json& map) {
         if (!map.is_object()) {
@@ -250,8 +250,9 @@ private:
 
     void ResolveClass(LevelObject& object) {
         if (object.className.empty()) return;
-        if (PrefabExists(assetsDir_, object.className)) {
-            const asset::PrefabPlan& prefab = asset::LoadPrefabPlan(assetsDir_, object.className);
+        for (const std::string& root : prefabRoots_) {
+            if (!PrefabExists(root, object.className)) continue;
+            const asset::PrefabPlan& prefab = asset::LoadPrefabPlan(root, object.className);
             if (!prefab.errors.empty()) {
                 Fail(object.place + ", class " + object.className, "the prefab is broken: " + prefab.errors.front().Describe());
                 return;
@@ -260,11 +261,13 @@ private:
             return;
         }
         object.component = ComponentRegistry::Get().Find(object.className);
-        if (!object.component)
-            Fail(object.place + ", class " + object.className,
-                 "unknown class \"" + object.className + "\": no prefab " +
-                     std::filesystem::path(asset::PrefabPath("", object.className)).generic_string() +
-                     " and no component of that name");
+        if (object.component) return;
+        std::string searched;
+        for (const std::string& root : prefabRoots_)
+            searched += (searched.empty() ? "" : ", ") + (std::filesystem::path(root) / "prefabs").generic_string();
+        Fail(object.place + ", class " + object.className,
+             "unknown class \"" + object.className + "\": no prefab " + object.className + ".json in " +
+                 (searched.empty() ? std::string("any prefab folder") : searched) + ", and no component of that name");
     }
 
     static bool Number(const json& j, const char* key, double& out) {
@@ -465,17 +468,30 @@ private:
     }
 
     LevelPlan& plan_;
-    std::string assetsDir_;
+    std::vector<std::string> prefabRoots_;
     double mapHeight_ = 0;
     std::set<int> ids_;
 };
 
-std::string AssetsDirOf(const std::string& levelPath) {
-    std::filesystem::path p(levelPath);
-    return p.parent_path().parent_path().string();
+// Where a level's prefabs come from: a level kept with its own prefabs
+// (LEVELS/../prefabs, as test fixtures are) uses those first; every level
+// then falls back on the assets folder the game runs with, so a designer's
+// level may live anywhere.
+std::vector<std::string> PrefabRoots(const std::string& levelPath, const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> roots;
+    std::error_code ec;
+    const fs::path own = fs::path(levelPath).parent_path().parent_path();
+    if (fs::is_directory(own / "prefabs", ec)) roots.push_back(own.string());
+    if (!assetsDir.empty()) {
+        const bool same = !roots.empty() && fs::equivalent(fs::path(roots.front()), fs::path(assetsDir), ec);
+        if (!same) roots.push_back(assetsDir);
+    }
+    if (roots.empty()) roots.push_back(own.string());
+    return roots;
 }
 
-LevelPlan ParseLevel(const std::string& path) {
+LevelPlan ParseLevel(const std::string& path, const std::string& assetsDir) {
     LevelPlan plan;
     plan.path = path;
     Result<json> document = asset::ReadJsonFile(path);
@@ -484,7 +500,7 @@ LevelPlan ParseLevel(const std::string& path) {
         return plan;
     }
     try {
-        LevelParser(plan, AssetsDirOf(path)).Parse(document.value());
+        LevelParser(plan, PrefabRoots(path, assetsDir)).Parse(document.value());
     } catch (const json::exception& e) {
         // A shape the checks above did not foresee: still an error, not a crash.
         plan.objects.clear();
@@ -591,8 +607,8 @@ Error FirstError(const std::vector<Error>& errors) {
 
 }  // namespace
 
-Result<void> LoadLevel(const std::string& path, Scene& scene) {
-    LevelPlan plan = ParseLevel(path);
+Result<void> LoadLevel(const std::string& path, Scene& scene, const std::string& assetsDir) {
+    LevelPlan plan = ParseLevel(path, assetsDir);
     if (!plan.errors.empty()) return FirstError(plan.errors);
 
     const bool ownBatch = !scene.Building();
@@ -611,10 +627,12 @@ Result<void> LoadLevel(const std::string& path, Scene& scene) {
     return {};
 }
 
-std::vector<Error> ValidateLevel(const std::string& path) { return ParseLevel(path).errors; }
+std::vector<Error> ValidateLevel(const std::string& path, const std::string& assetsDir) {
+    return ParseLevel(path, assetsDir).errors;
+}
 
-Result<std::string> DescribeLevel(const std::string& path) {
-    LevelPlan plan = ParseLevel(path);
+Result<std::string> DescribeLevel(const std::string& path, const std::string& assetsDir) {
+    LevelPlan plan = ParseLevel(path, assetsDir);
     if (!plan.errors.empty()) return FirstError(plan.errors);
     std::string text;
     for (const LevelObject& o : plan.objects) {

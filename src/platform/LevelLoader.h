@@ -33,8 +33,10 @@
 //   named "Points" (PolygonCollider, EdgeCollider, PolygonFill ...).
 // - A point sets the position only.
 //
-// Prefabs are looked up beside the level's folder: a level at
-// ASSETS/levels/X.tmj uses ASSETS/prefabs/.
+// Prefabs: a level kept with its own prefabs (DIR/levels/X.tmj beside
+// DIR/prefabs/) uses those first, then those of the assets folder the game
+// runs with, so a level may be kept anywhere. An unknown class names every
+// folder searched.
 //
 // Nothing of a level is built unless all of it checks out: unknown classes,
 // fields and layers, wrong property types, dangling references, degenerate or
@@ -54,15 +56,16 @@ class Scene;
 // its own batch, so created calls still wait until every object exists.
 // On error nothing is added to the scene; the first error is returned and
 // the others are logged.
-Result<void> LoadLevel(const std::string& path, Scene& scene);
+// `assetsDir` is the assets folder in use (empty: only the level's own).
+Result<void> LoadLevel(const std::string& path, Scene& scene, const std::string& assetsDir = {});
 
 // Every problem of the level file, without building anything.
-std::vector<Error> ValidateLevel(const std::string& path);
+std::vector<Error> ValidateLevel(const std::string& path, const std::string& assetsDir = {});
 
 // A canonical text of what the level would build (objects in order with
 // class, transform, points and every field set): comparing two of them tells
 // whether two files describe the same level.
-Result<std::string> DescribeLevel(const std::string& path);
+Result<std::string> DescribeLevel(const std::string& path, const std::string& assetsDir = {});
 
 // Checks every prefab in assets/prefabs, every level in assets/levels and the
 // scene list assets/scenes.json (each listed scene's file exists and loads).

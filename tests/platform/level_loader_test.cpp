@@ -206,6 +206,23 @@ TEST(LevelLoader, LevelOutsideABuildStillDefersCreatedCalls) {
 
 // Maps from newer editors name the class under "class"; group layers shift
 // and label what they hold.
+TEST(LevelLoader, ALevelKeptAnywhereTakesItsPrefabsFromTheAssetsInUse) {
+    // elsewhere/ has no prefabs folder beside it: the prefabs come from the engine's assets folder.
+    const std::string elsewhere = std::string(SQUIDGE_FIXTURES) + "/loader/elsewhere";
+    Engine engine(Headless(kGood));
+    ASSERT_TRUE(engine.LoadSceneNow(elsewhere + "/Anywhere.tmj").ok());
+    Object* crate = engine.GetScene().FindObject("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->Tag(), "Probe") << "built from the prefab";
+
+    // An unknown class names every folder that was searched.
+    std::vector<Error> errors = ValidateLevel(elsewhere + "/NoPrefab.tmj", kGood);
+    ASSERT_FALSE(errors.empty());
+    const std::string text = errors.front().Describe();
+    EXPECT_NE(text.find("NoSuchPrefab.json"), std::string::npos) << text;
+    EXPECT_NE(text.find("good/prefabs"), std::string::npos) << text;
+}
+
 TEST(LevelLoader, NewerMapsGroupsEllipsesAndObjectProperties) {
     Engine engine(Headless(kGood));
     Scene& scene = engine.GetScene();
