@@ -78,10 +78,11 @@ bool Wrong(const json& value, std::string_view wanted, std::string& error) {
     return false;
 }
 
+// Every number of the game is a float: a larger one would turn infinite.
 bool ReadNumber(const json& value, double& out) {
     if (!value.is_number()) return false;
     out = value.get<double>();
-    return std::isfinite(out);
+    return FitsFloat(out);
 }
 
 // [x, y] or [x, y, z], or {"x":..,"y":..} as the level editor writes points.
@@ -125,7 +126,8 @@ bool JsonToField(const json& value, const FieldInfo& field, FieldValue& out, std
             return true;
         case FieldKind::Int:
         case FieldKind::Float:
-            if (!ReadNumber(value, out.number)) return Wrong(value, FieldKindName(field.kind), error);
+            if (!ReadNumber(value, out.number))
+                return Wrong(value, value.is_number() ? "a number a float can hold" : FieldKindName(field.kind), error);
             return true;
         case FieldKind::String:
             if (!value.is_string()) return Wrong(value, "string", error);

@@ -238,7 +238,10 @@ private:
 
         ResolveClass(object);
         ParseGeometry(j, offsetX, offsetY, object);
+        if (plan_.errors.size() == errorsBefore && !IsFinite(object.position))
+            Fail(object.place + ", field x", "the position is beyond a float's range");
         if (j.contains("properties")) ParseProperties(j["properties"], object);
+        if (plan_.errors.size() == errorsBefore) CheckAsPlaced(object);
 
         object.name = !tiledName.empty() ? tiledName
                       : object.prefab    ? object.prefab->root.name
@@ -270,11 +273,13 @@ private:
                  (searched.empty() ? std::string("any prefab folder") : searched) + ", and no component of that name");
     }
 
+    // Geometry turns into floats: a number beyond a float's range would
+    // become infinite and leave a collider nobody can stand on.
     static bool Number(const json& j, const char* key, double& out) {
         if (!j.contains(key)) return true;
         if (!j[key].is_number()) return false;
         out = j[key].get<double>();
-        return std::isfinite(out);
+        return FitsFloat(out);
     }
 
     void ParseGeometry(const json& j, double offsetX, double offsetY, LevelObject& object) {
@@ -282,7 +287,9 @@ private:
         for (const char* key : {"x", "y", "width", "height", "rotation"}) {
             double dummy = 0;
             if (!Number(j, key, dummy)) {
-                Fail(object.place + ", field " + key, "expected a number, got " + DescribeJson(j[key]));
+                Fail(object.place + ", field " + key,
+                     std::string(j[key].is_number() ? "expected a number a float can hold" : "expected a number") + ", got " +
+                         DescribeJson(j[key]));
                 return;
             }
         }
@@ -316,7 +323,8 @@ private:
                 return;
             }
             for (const json& p : points) {
-                if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() || !p["y"].is_number()) {
+                double px = 0, py = 0;
+                if (!p.is_object() || !p.contains("x") || !p.contains("y") || !Number(p, "x", px) || !Number(p, "y", py)) {
                     Fail(object.place + ", field " + key, "a point needs numeric x and y, got " + DescribeJson(p));
                     return;
                 }
@@ -391,7 +399,7 @@ private:
             return true;
         }
         if (name == "z") {
-            if (!value.is_number() || !std::isfinite(value.get<double>()))
+            if (!value.is_number() || !FitsFloat(value.get<double>()))
                 Fail(place, "expected a number (depth), got " + DescribeJson(value));
             else
                 object.position.z = value.get<float>();  // geometry is read before properties
@@ -454,6 +462,51 @@ private:
             return;
         }
         object.sets.push_back(std::move(set));
+    }
+
+    // The checks a component needs its whole set of fields, its points or
+    // the object's size for, run on a throwaway instance that gets what the
+    // build would give it: the prefab's fields, then the level's.
+    void CheckAsPlaced(const LevelObject& object) {
+        std::vector<const TypeInfo*> types;
+        auto add = [&](const TypeInfo* type) {
+            if (type && std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+        };
+        if (object.prefab)
+            for (const asset::PlannedComponent& c : object.prefab->root.components) add(c.type);
+        add(object.component);
+        for (const PropertySet& set : object.sets)
+            if (set.childPath.empty()) add(set.type);
+        const Vec3 size = object.scale ? *object.scale : object.prefab ? object.prefab->root.scale : Vec3(1, 1, 1);
+        for (const TypeInfo* type : types) {
+            const FieldInfo* points = object.hasPoints ? type->FindField("Points") : nullptr;
+            if (!type->create || (!type->checkPlacement && !points)) continue;
+            std::unique_ptr<Component> scratch = type->create();
+            std::string error;
+            if (object.prefab)
+                for (const asset::PlannedComponent& c : object.prefab->root.components)
+                    if (c.type == type)
+                        for (const asset::PlannedField& f : c.fields)
+                            if (!f.isReference) f.field->set(*scratch, f.value, error);
+            for (const PropertySet& set : object.sets)
+                if (set.childPath.empty() && set.type == type && set.referenceId < 0) set.field->set(*scratch, set.value, error);
+            if (points && (points->kind == FieldKind::Vec2List || points->kind == FieldKind::Vec3List)) {
+                FieldValue value;
+                value.kind = FieldKind::Vec2List;
+                for (Vec2 p : object.points) value.vecs.push_back(Vec3(p));
+                if (!points->set(*scratch, value, error)) {
+                    Fail(object.place + ", field " + type->name + ".Points", error);
+                    return;
+                }
+            }
+            if (!type->checkPlacement) continue;
+            PlacementProblem problem = type->checkPlacement(*scratch, size);
+            if (!problem.reason.empty()) {
+                const bool ownField = type->FindField(problem.field) != nullptr;
+                Fail(object.place + ", field " + (ownField ? type->name + "." : std::string()) + problem.field, problem.reason);
+                return;
+            }
+        }
     }
 
     // After every object is read: references must name an object of this level.

@@ -108,5 +108,7 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 inline float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
 inline bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A number read from a file that stays finite as a float (1e39 does not).
+inline bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38; }
 
 }  // namespace sq

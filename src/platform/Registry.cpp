@@ -110,6 +110,10 @@ bool AssignField(float& out, const FieldValue& v, std::string& error) {
         error = "expected a finite number";
         return false;
     }
+    if (!FitsFloat(v.number)) {
+        error = "the number is too large for a float (at most 3.4e38)";
+        return false;
+    }
     out = static_cast<float>(v.number);
     return true;
 }

@@ -49,11 +49,23 @@ struct FieldInfo {
     std::function<bool(Component&, const FieldValue&, std::string& error)> set;
 };
 
+// Why a component cannot be built as placed: the field at fault (one of its
+// designer fields, or the object's "width" / "height") and the reason.
+// An empty reason means it can.
+struct PlacementProblem {
+    std::string field;
+    std::string reason;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    // Checks that need several fields or the object's size (its scale), run
+    // by the level reader on the fields the level and the prefab give; null:
+    // nothing to check.
+    std::function<PlacementProblem(const Component&, Vec3 size)> checkPlacement;
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -137,6 +149,33 @@ public:
             };
         }
         Info().fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // A field with an invariant: `check(value)` returns why a value is
+    // refused (empty when it is fine). The setter refuses what the check
+    // refuses, so validating a level and loading it agree.
+    template <class M, class Check>
+    ComponentType& Field(std::string_view fieldName, M T::*member, Check check) {
+        Field(fieldName, member);
+        FieldInfo& field = Info().fields.back();
+        field.set = [assign = std::move(field.set), member, check](Component& c, const FieldValue& v, std::string& error) {
+            T& component = static_cast<T&>(c);
+            const M before = component.*member;
+            if (!assign(c, v, error)) return false;
+            std::string problem = check(component.*member);
+            if (problem.empty()) return true;
+            component.*member = before;
+            error = std::move(problem);
+            return false;
+        };
+        return *this;
+    }
+
+    // A check of the component as placed (see TypeInfo::checkPlacement).
+    template <class Check>
+    ComponentType& PlacementCheck(Check check) {
+        Info().checkPlacement = [check](const Component& c, Vec3 size) { return check(static_cast<const T&>(c), size); };
         return *this;
     }
 

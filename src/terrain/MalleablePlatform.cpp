@@ -12,11 +12,12 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Registry.h"
-#include "terrain/SoftPlatformFields.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "terrain/PlatformContactVolume.h"
+#include "terrain/SoftGridChecks.h"
+#include "terrain/SoftPlatformFields.h"
 #include "terrain/TerrainMath.h"
 #include "terrain/TerrainPlayer.h"
 #include "terrain/UpdateParticlePostionHelper.h"
@@ -25,11 +26,8 @@ namespace sq {
 
 namespace {
 
-// The band the grid keeps along every edge, in world units; its depth in
-// cells is 24 / cell size, so only cell sizes that divide 24 give a band
-// that the compact index and the row count agree on.
-constexpr int kBandUnits = 24;
-constexpr int kDefaultCellSize = 6;
+using terrain::kBandUnits;
+using terrain::kDefaultCellSize;
 // Neighbour probes: a point is anchored when another platform lies within
 // this many units beyond it; corners are probed from this far inside.
 constexpr float kAnchorRayLength = 3;
@@ -215,21 +213,13 @@ void MalleablePlatform::ValidateGrid() {
         const std::string level = GetScene().Name().empty() ? std::string() : GetScene().Name() + ".tmj: ";
         Log::Error(level + "object \"" + GetObject().Name() + "\": " + kind + ": " + reason);
     };
-    auto number = [](float v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-        return std::string(text);
-    };
-    const float cs = _gridCellSize;
-    const int whole = static_cast<int>(cs);
-    if (!(cs > 0) || static_cast<float>(whole) != cs || kBandUnits % whole != 0) {
-        report("cell size " + number(cs) + " does not divide 24; using " + std::to_string(kDefaultCellSize));
+    if (std::string problem = terrain::CellSizeProblem(_gridCellSize); !problem.empty()) {
+        report(problem + "; using " + std::to_string(kDefaultCellSize));
         _gridCellSize = static_cast<float>(kDefaultCellSize);
     }
-    const Vec3 scale = GetTransform().LossyScale();
-    if (terrain::RoundHalfEven(scale.x / _gridCellSize) < 1 || terrain::RoundHalfEven(scale.y / _gridCellSize) < 1)
-        report("size " + number(scale.x) + " x " + number(scale.y) + " is below half a cell of " +
-               std::to_string(GridCellSize()) + "; the grid gets one cell across");
+    if (PlacementProblem problem = terrain::GridSizeProblem(GetTransform().LossyScale(), _gridCellSize);
+        !problem.reason.empty())
+        report(problem.reason + "; the grid gets one cell across");
 }
 
 void MalleablePlatform::CreatePlatform() {
@@ -793,7 +783,7 @@ static const bool kMalleablePlatformRegistration = [] {
     ComponentType<MalleablePlatform> type("MalleablePlatform");
     terrain::SoftPlatformFields(type)
         .EnumField<PlatformType>("Type", &MalleablePlatform::Type, PlatformTypeNames())
-        .Field("_gridCellSize", &MalleablePlatform::_gridCellSize);
+        .Field("_gridCellSize", &MalleablePlatform::_gridCellSize, terrain::CellSizeProblem);
     MalleablePlatform::AddSortingFields(*ComponentRegistry::Get().FindMutable("MalleablePlatform"));
     return true;
 }();

@@ -3,6 +3,7 @@
 // each kind (the loader looks fields up by the component's own name).
 #include "platform/Registry.h"
 #include "terrain/MalleablePlatform.h"
+#include "terrain/SoftGridChecks.h"
 
 namespace sq::terrain {
 
@@ -18,7 +19,8 @@ ComponentType<T>& SoftPlatformFields(ComponentType<T>& type) {
         .template Field<bool>("ForceBottomRightCorner", &T::ForceBottomRightCorner)
         .template Field<bool>("ForceBottomLeftCorner", &T::ForceBottomLeftCorner)
         .template Field<Color>("PlatformColor", &T::PlatformColor)
-        .template Field<std::string>("DashIntoImpactParticles", &T::DashIntoImpactParticles);
+        .template Field<std::string>("DashIntoImpactParticles", &T::DashIntoImpactParticles)
+        .template PlacementCheck([](const T& platform, Vec3 size) { return GridSizeProblem(size, platform._gridCellSize); });
 }
 
 }  // namespace sq::terrain
