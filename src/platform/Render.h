@@ -157,6 +157,9 @@ public:
     std::vector<int> scratchIndices;
     // Output pixels per world (or UI) unit for the renderer being drawn.
     float pixelsPerUnit = 1;
+    // What the output shows, in the same units: renderers that build a lot
+    // of geometry skip it when their bounds miss this.
+    Bounds visible{{-1e30f, -1e30f}, {1e30f, 1e30f}};
 };
 
 // What the last Render call did; for tests and the debug overlay.

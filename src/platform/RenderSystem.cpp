@@ -58,6 +58,9 @@ public:
     void SetView(const View& view) {
         view_ = view;
         pixelsPerUnit = view.scale;
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        visible = {{-view.offsetX / view.scale, (view.offsetY - h) / view.scale},
+                   {(w - view.offsetX) / view.scale, view.offsetY / view.scale}};
     }
 
     void Geometry(const Vec2* positions, const Color* colors, const Vec2* uvs, int vertexCount, const int* indices,
