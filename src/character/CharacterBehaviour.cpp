@@ -512,12 +512,16 @@ void CharacterBehaviour::Squash(SquashType squashType, float squashIntensity) {
         SquashDir(1, v);
         SquashDir(2, v);
     }
-    // Re-base onto where the contour's bottom-left corner is now.
-    const Vec3 delta{c0.x - s0.x, c0.y - s0.y, -s0.z};
-    for (int k = 0; k < 4; ++k) {
-        SquashDir(k, delta);
-        keys[static_cast<size_t>(k)].SetAnimationPositions(keys[static_cast<size_t>(k)].Point->AnimationPosition + delta);
-    }
+    // Re-base onto where the contour's bottom-left corner is now, and carry
+    // the object there so that its origin stays the rest shape's bottom-left
+    // corner. Kept in local space instead, every squash against a wall or
+    // under a ceiling would leave the body further from the object, and the
+    // anchor, where soft terrain looks for the blob, would stay behind: a
+    // dent springing back then pushed at empty space and closed through it.
+    const Vec3 squashed0 = keys[0].Point->StaticPosition;
+    GetTransform().Translate({c0.x + squashed0.x - s0.x, c0.y + squashed0.y - s0.y, 0});
+    const Vec3 delta = -squashed0;
+    for (int k = 0; k < 4; ++k) SquashDir(k, delta);
     // Nothing springs the key points toward their new rest yet: the drawn
     // shape takes the new one at once, as the collider does.
     for (auto& key : keys) {

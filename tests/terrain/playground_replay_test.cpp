@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../soak/SoakBot.h"
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "character/CharacterInput.h"
@@ -193,31 +195,78 @@ TEST_F(PlaygroundReplay, EveryActionOfTheSessionIsHeard) {
         EXPECT_TRUE(heard.count(std::string(sound))) << sound << " never played";
 }
 
-// A flattened blob flown into the wall's dent lands on its steep lower lip.
-// Pushing the blob back straight along its contour there shoved it up the
-// lip into the wall, where it hung, logging "No Anchor Point" every frame.
-TEST(PlaygroundWallDent, AFlatBlobLandingOnTheDentsLipIsPushedOutNotIn) {
+// Recorded sessions that once went wrong at the Playground wall's dent:
+//  - a flattened blob flown into the dent lands on its steep lower lip;
+//    pushing it back straight along its contour shoved it up the lip into
+//    the wall, where it hung, logging "No Anchor Point" every frame;
+//  - a blob squashed under the high ledge twice (each squash left the body
+//    higher above the object's origin, the anchor staying behind) walks into
+//    a deep dent; the reform pulse sprang the wall back through it, as the
+//    wall looked for the blob at the anchor.
+struct WallDentRecording {
+    const char* script;  // under fixtures/terrain
+    uint64_t seed;       // the engine seed the session was recorded with
+    int frames;
+};
+
+// A fast move may end a frame or two inside before the physics lifts the
+// blob out, as the soak bot allows.
+constexpr int kInsideFramesAllowed = 2;
+// The anchor sits on the body's bottom edge; the contour fit may press the
+// bottom this far into soft ground or lift it off a lip.
+constexpr float kAnchorSlack = 24;  // units
+
+class PlaygroundWallDent : public ::testing::TestWithParam<WallDentRecording> {};
+
+TEST_P(PlaygroundWallDent, TheBlobStaysOutOfTheWallAndOnItsAnchor) {
+    const WallDentRecording& rec = GetParam();
     EngineOptions options;
     options.headless = true;
     options.audio = false;
-    options.seed = 13;  // the session was recorded with this seed
+    options.seed = rec.seed;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
     options.dataDir = ::testing::TempDir() + "/squidge-playground-wall-dent";
     LogCapture log;
     Engine engine(options);
     ASSERT_TRUE(engine.LoadSceneNow("Playground").ok());
-    auto script = InputScript::Load(SQUIDGE_FIXTURES "/terrain/flat_blob_in_wall_dent.input");
+    auto script = InputScript::Load(std::string(SQUIDGE_FIXTURES "/terrain/") + rec.script);
     ASSERT_TRUE(script.ok()) << script.error().Describe();
     InputScript input = script.value();
     engine.AttachInputScript(&input);
-    int noAnchor = 0;
-    for (int frame = 0; frame < 1300; ++frame) {
+    auto* blob = engine.GetScene().FindFirst<Character2DPhysics>();
+    auto* player = engine.GetScene().FindFirst<CharacterBehaviour>();
+    ASSERT_TRUE(blob && player);
+    std::vector<Collider*> scratch;
+    int noAnchor = 0, inside = 0;
+    for (int frame = 0; frame < rec.frames; ++frame) {
         engine.Step(1.0f / 60.0f);
         for (const LogLine& line : log.Lines()) noAnchor += line.text.find("No Anchor Point") != std::string::npos;
         log.Clear();
+        inside = soak::CentreInsideTerrain(engine, *blob, scratch) ? inside + 1 : 0;
+        ASSERT_LE(inside, kInsideFramesAllowed) << rec.script << ": the centre is inside terrain at frame " << frame;
+
+        const Vec2 origin = blob->GetTransform().Position().xy();
+        float left = 1e9f, right = -1e9f, bottom = 1e9f;
+        for (const CharacterColliderPoint& p : blob->ColliderPoints()) {
+            left = std::min(left, origin.x + p.ContourPoint.x);
+            right = std::max(right, origin.x + p.ContourPoint.x);
+            bottom = std::min(bottom, origin.y + p.ContourPoint.y);
+        }
+        const Vec3 anchor = player->AnchorPosition();
+        ASSERT_TRUE(anchor.x >= left && anchor.x <= right && std::fabs(anchor.y - bottom) <= kAnchorSlack)
+            << rec.script << ": at frame " << frame << " the anchor (" << anchor.x << ", " << anchor.y
+            << ") is off the body (x " << left << ".." << right << ", bottom " << bottom << ")";
     }
-    EXPECT_EQ(noAnchor, 0) << "frames without an anchor under the grounded blob";
+    EXPECT_EQ(noAnchor, 0) << rec.script << ": frames without an anchor under the grounded blob";
 }
+
+INSTANTIATE_TEST_SUITE_P(Recorded, PlaygroundWallDent,
+                         ::testing::Values(WallDentRecording{"flat_blob_in_wall_dent.input", 13, 1300},
+                                           WallDentRecording{"squashed_blob_in_reforming_dent.input", 0, 1030}),
+                         [](const ::testing::TestParamInfo<WallDentRecording>& info) {
+                             std::string name = info.param.script;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace sq
