@@ -694,8 +694,7 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
         if (Layers::NameToLayer("BlackOverlay") >= 0) _drawCharacter->SetEyeLayer("BlackOverlay");
     }
     co_await Wait(kResetDelay);
-    // A checkpoint may have brought the blob back meanwhile.
-    if (_isDead) Respawn();
+    Respawn();
 }
 
 void CharacterBehaviour::Respawn() {
@@ -708,6 +707,9 @@ void CharacterBehaviour::Respawn() {
 }
 
 void CharacterBehaviour::ResetPlayer() {
+    // A checkpoint may bring the blob back while it still crystallises: the
+    // rest of the death (colour, hiding, the level reset) must not follow.
+    StopSequence(*this, "die");
     SetBodyVisible(true);
     if (_input) _input->SetEnabled(true);
     if (_physics) _physics->SetEnabled(true);

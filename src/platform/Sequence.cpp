@@ -276,6 +276,8 @@ void StopSequence(SequenceHandle handle) { Engine::Current()->GetSequences().Sto
 
 void StopSequences(const Component& owner) { Engine::Current()->GetSequences().StopAll(owner); }
 
+void StopSequence(const Component& owner, std::string_view kind) { Engine::Current()->GetSequences().StopKind(owner, kind); }
+
 void KillTweens(const Component& owner) { Engine::Current()->GetSequences().KillTweens(owner); }
 
 }  // namespace sq

@@ -169,6 +169,7 @@ private:
 SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string_view kind = {});
 void StopSequence(SequenceHandle handle);
 void StopSequences(const Component& owner);
+void StopSequence(const Component& owner, std::string_view kind);
 void KillTweens(const Component& owner);
 
 }  // namespace sq

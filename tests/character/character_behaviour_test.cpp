@@ -400,19 +400,28 @@ TEST_F(Behaviour, TheTenthDeathUnlocksItsAchievementAndLaterDeathsStopCounting) 
     EXPECT_EQ(engine->GetPrefs().GetInt("Acm-Die-10"), 1);
 }
 
-TEST_F(Behaviour, ResetPlayerBringsADeadBlobBack) {
-    Load("flat", {300, kFloor + 2, 0});
-    Settle();
-    player->Die(Color::White());
-    Frames(20);  // before the level would reset
-    player->ResetPlayer();
-    EXPECT_FALSE(player->IsDead());
-    EXPECT_TRUE(player->HasControl);
-    EXPECT_TRUE(physics->Enabled());
-    EXPECT_EQ(player->GetDrawCharacter()->PlayerColor(), player->GetDrawCharacter()->MainColor);
-    Drive(Hold(Action::Right, 0, 30));
-    Frames(30);
-    EXPECT_GT(physics->Velocity.x, 0);
+TEST_F(Behaviour, ResetPlayerBringsADeadBlobBackAndEndsTheDeath) {
+    // Brought back while still crystallising (frame 20) and after it shattered (frame 35).
+    for (int framesDead : {20, 35}) {
+        SCOPED_TRACE(framesDead);
+        Load("flat", {300, kFloor + 2, 0});
+        Settle();
+        player->Die(Color::White());
+        Frames(framesDead);  // before the level would reset
+        player->ResetPlayer();
+        int reloads = 0;
+        auto token = engine->SceneLoaded.Subscribe([&](const std::string&) { ++reloads; });
+        Drive(Hold(Action::Right, 0, 30));
+        for (int i = 0; i < 60 && reloads == 0; ++i) Step();  // past the moment the death would reset the level
+        ASSERT_EQ(reloads, 0) << "the death went on and reloaded the level";
+        EXPECT_FALSE(player->IsDead());
+        EXPECT_TRUE(player->HasControl);
+        EXPECT_TRUE(physics->Enabled());
+        EXPECT_TRUE(player->GetComponent<MeshRenderer>()->Enabled()) << "the blob stays invisible";
+        EXPECT_EQ(player->GetDrawCharacter()->PlayerColor(), player->GetDrawCharacter()->MainColor);
+        EXPECT_GT(Position().x, 320) << "it walked";
+        engine->SceneLoaded.Unsubscribe(token);
+    }
 }
 
 TEST_F(Behaviour, GoToPointCarriesTheAnchorThereWithTheColliderOff) {
