@@ -162,6 +162,8 @@ void CharacterInput::DashingStep() {
 
 void CharacterInput::ButtonDashClicked(Vec2 dir) {
     if (Joystick* js = joystick.get()) js->buttonDashIsPress = false;
+    // A swipe comes as an event, outside the input step: it obeys control the same way.
+    if (!_behaviour || !_behaviour->HasControl) return;
     if (std::fabs(dir.x) > std::fabs(dir.y)) {
         if (dir.x > 0) HorizontalDash({1, 0, 0});
         else if (dir.x < 0) HorizontalDash({-1, 0, 0});
@@ -227,7 +229,7 @@ void CharacterInput::OpenDashBuffer(BufferedDash dash) {
 bool CharacterInput::DashFlagFor(BufferedDash dash) const {
     // The buffered dash waits for its own direction's flag: an up flag
     // coming back must not fire a refused side dash.
-    if (!_behaviour || !_behaviour->AllowDashing) return false;
+    if (!_behaviour || !_behaviour->AllowDashing || !_behaviour->HasControl) return false;
     return dash == BufferedDash::Up ? _behaviour->CanDashUp : _behaviour->CanSideDash;
 }
 

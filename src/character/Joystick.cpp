@@ -88,11 +88,13 @@ bool Joystick::Gated() const { return !Transition::canClickButton; }
 void Joystick::OnPointerDown(Vec2 localPoint) {
     if (Gated()) return;
     IsTouching = true;
+    _fingerDown = true;
     OnDrag(localPoint);
 }
 
 void Joystick::OnDrag(Vec2 localPoint) {
-    if (isStartGameScene) return;
+    // A drag that began behind a closed gate (its press was ignored) never steers.
+    if (isStartGameScene || !_fingerDown || Gated()) return;
     Vec2 v = localPoint;
     if (v.Length() > maxPosClamp) v = v.Normalized() * maxPosClamp;
     inputVector = {v.x, v.y, 0};
@@ -103,9 +105,13 @@ void Joystick::OnPointerUp() {
     // stay pushed after the finger has gone.
     inputVector = {};
     IsTouching = false;
+    _fingerDown = false;
 }
 
-Vec3 Joystick::GetInputDirection() const { return Vec3{inputVector.x, inputVector.y, 0}.Normalized(); }
+Vec3 Joystick::GetInputDirection() const {
+    if (Gated()) return {};
+    return Vec3{inputVector.x, inputVector.y, 0}.Normalized();
+}
 
 // ---- buttons ----
 

@@ -57,7 +57,8 @@ public:
     void OnPointerUp();
 
     // ---- operations ----
-    // Unit direction of the knob, or zero.
+    // Unit direction of the knob, or zero; zero while the input gate is
+    // closed, so a held stick moves nothing behind a panel or a transition.
     Vec3 GetInputDirection() const;
     void SetButtonJump(bool isPress);
     void SetButtonDash(bool isPress);
@@ -88,6 +89,9 @@ private:
     std::vector<Vec2> _ring;
     uint64_t _doneDashToken = 0;
     bool _hidden = false;
+    // A finger came down on the stick through an open gate and has not
+    // lifted: only its drags steer.
+    bool _fingerDown = false;
 };
 
 }  // namespace sq

@@ -117,6 +117,67 @@ TEST_F(Controls, AClosedGateIgnoresTheStickTheButtonsAndTheKeysButNotALift) {
     EXPECT_EQ(physics->Velocity.x, 0);
 }
 
+// Nothing the player touches moves the blob while its control is taken
+// away (a cut-scene, death) or while the input gate is closed (a panel, a
+// transition): not a swipe, not a stick drag that began behind the gate,
+// not a stick still held when the gate closes.
+TEST_F(Controls, WithoutControlOrBehindAClosedGateTheControlsMoveNothing) {
+    enum class Blocked { ControlRemoved, Dying, GateClosedBeforeTouch, GateClosedWhileHeld };
+    enum class Gesture { Swipe, StickDrag };
+    struct Case {
+        const char* name;
+        Blocked blocked;
+        Gesture gesture;
+    };
+    const Case cases[] = {
+        {"swipe without control", Blocked::ControlRemoved, Gesture::Swipe},
+        {"swipe while dying", Blocked::Dying, Gesture::Swipe},
+        {"stick without control", Blocked::ControlRemoved, Gesture::StickDrag},
+        {"stick pressed behind the gate", Blocked::GateClosedBeforeTouch, Gesture::StickDrag},
+        {"stick held as the gate closes", Blocked::GateClosedWhileHeld, Gesture::StickDrag},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load("flat", {1500, kFloor + 2, 0});
+        Settle();
+        const float x = Position().x;
+        const Vec2 swipeFrom{900, 400}, swipeTo{990, 400};
+        const Vec2 stickFrom = StickScreen({10, 0}), stickTo = StickScreen({70, 0});
+        // The gate opens again before the drag goes on, so only a press that went through it may steer.
+        Drive([&](int f, Input& in) {
+            if (c.blocked == Blocked::GateClosedBeforeTouch && f == 0) Transition::canClickButton = false;
+            if (c.blocked == Blocked::GateClosedBeforeTouch && f == 2) Transition::canClickButton = true;
+            if (c.gesture == Gesture::Swipe) {
+                if (f == 1) in.TouchEvent(3, TouchPhase::Began, swipeFrom);
+                if (f == 3) in.TouchEvent(3, TouchPhase::Moved, swipeTo);
+                if (f == 4) in.TouchEvent(3, TouchPhase::Ended, swipeTo);
+            } else {
+                if (f == 1) in.TouchEvent(1, TouchPhase::Began, stickFrom);
+                if (f == 3) in.TouchEvent(1, TouchPhase::Moved, stickTo);
+                if (c.blocked == Blocked::GateClosedWhileHeld && f == 4) Transition::canClickButton = false;
+            }
+        });
+        if (c.blocked == Blocked::ControlRemoved) player->RemoveControl();
+        if (c.blocked == Blocked::Dying) player->Die(Color::White());
+        bool dashed = false;
+        float farthest = 0;
+        for (int i = 0; i < 25; ++i) {
+            Step();
+            dashed |= player->CurrentMovementState() == MOVEMENTSTATE::DASHING;
+            if (i >= 8) farthest = std::max(farthest, std::fabs(Position().x - x));
+        }
+        EXPECT_FALSE(dashed);
+        if (c.blocked == Blocked::GateClosedWhileHeld) {
+            // It walked while the gate was open, and stops once it closes.
+            const float at = Position().x;
+            Frames(20);
+            EXPECT_EQ(Position().x, at);
+        } else {
+            EXPECT_EQ(farthest, 0) << "the blob moved";
+        }
+    }
+}
+
 // The same intent (walk right, jump, dash right in the air) by keyboard,
 // by game controller and by touch ends in exactly the same state.
 TEST_F(Controls, KeyboardControllerAndTouchGiveTheSameResult) {
