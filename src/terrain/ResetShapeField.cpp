@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
+#include "presentation/MusicManager.h"
+#include "presentation/SoundLibrary.h"
 #include "terrain/DeformablePlatform.h"
 #include "terrain/TerrainMath.h"
 #include "terrain/TerrainPlayer.h"
@@ -113,12 +113,8 @@ void ResetShapeField::ReformPlatform(DeformablePlatform& dPlat) {
     if (dPlat.IsReforming() || !dPlat.Reform(false)) return;
     dPlat.FlashPlatform();
     ActivateBeam();
-    if (Audio* audio = Audio::Current())
-        if (const AudioClip* clip = audio->Bank().Find("sfx/beam")) {
-            auto* source = GetComponent<AudioSource>();
-            if (!source) source = GetObject().AddComponent<AudioSource>();
-            source->PlayOneShot(clip);
-        }
+    // Through the music manager like every effect, so the sound setting silences it.
+    if (MusicManager* music = MusicManager::Instance()) music->PlaySound(sounds::Beam);
 }
 
 void ResetShapeField::ActivateBeam() { _flash = kFlashTime; }

@@ -12,14 +12,18 @@
 #include "character/CharacterBehaviour.h"
 #include "character/DrawCharacter.h"
 #include "core/UtilityFunctions.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Preferences.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "terrain/DeformablePlatform.h"
 #include "terrain/NonSquashPlatform.h"
 #include "terrain/ResetShapeField.h"
 #include "terrain/ReformPulseBehaviour.h"
+#include "presentation/MusicManager.h"
+#include "presentation/SoundLibrary.h"
 
 namespace sq {
 namespace {
@@ -205,6 +209,36 @@ TEST(TerrainScenario, ABeamReformsTheDentAndThrowsTheBlobOut) {
     EXPECT_EQ(floor->CurrentDeformedSide(), COLLISIONSIDE::UNKNOWN);
     for (const DeformPoint& d : floor->DeformPoints()) EXPECT_EQ(d.StaticPosition(), d.OriginalPosition());
     ExpectOriginalOutline(*floor);
+}
+
+// The beam's sound obeys the "Sound" setting like every other effect.
+TEST(TerrainScenario, TheBeamIsHeardOnlyWithTheSoundSettingOn) {
+    for (bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn);
+        Scenario s("beam_floor", "");
+        s.engine->GetPrefs().SetInt("Sound", soundOn ? 1 : 0);
+        s.engine->GetScene().CreateObject("Music Manager")->AddComponent<MusicManager>();
+        s.Frames(90);  // dented, the blob resting in the dent
+        Audio& audio = s.engine->GetAudio();
+        std::vector<float> mix;
+        audio.MixInto(mix, Audio::kMixRate * 2);  // what played so far is over
+        s.Find<ResetShapeField>("Beam")->ResetPlatforms = true;
+        s.Frames(1);
+        ASSERT_TRUE(s.Find<DeformablePlatform>("Soft Floor")->IsReforming());
+        const auto recent = audio.RecentEffects();
+        const bool started = std::any_of(recent.begin(), recent.end(), [](const Audio::StartedEffect& e) {
+            return e.clip && e.clip->name == sounds::Beam;
+        });
+        audio.MixInto(mix, 4096);
+        float loudest = 0;
+        for (float v : mix) loudest = std::max(loudest, std::fabs(v));
+        if (soundOn) {
+            EXPECT_TRUE(started);
+            EXPECT_GT(loudest, 0.001f);
+        } else {
+            EXPECT_EQ(loudest, 0.0f) << "heard with the sound off";
+        }
+    }
 }
 
 TEST(TerrainScenario, ThePulseReformsWithoutAThrow) {
