@@ -4,6 +4,8 @@
 // same objects, fields and geometry.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,7 +48,8 @@ size_t ObjectCount(const std::string& assets, const std::string& level) {
 
 TEST(TiledRoundTrip, LevelsSurviveTheEditor) {
     if (!TiledInstalled()) GTEST_SKIP() << "the Tiled editor is not on PATH";
-    const fs::path work = fs::path(::testing::TempDir()) / "squidge-tiled-roundtrip";
+    // One folder per run: two checkouts testing at once on one machine must not share it.
+    const fs::path work = fs::path(::testing::TempDir()) / ("squidge-tiled-roundtrip-" + std::to_string(::getpid()));
     fs::remove_all(work);
 
     const std::vector<fs::path> assetSets = {fs::path(SQUIDGE_SOURCE_DIR) / "assets",
@@ -77,6 +80,7 @@ TEST(TiledRoundTrip, LevelsSurviveTheEditor) {
         }
     }
     EXPECT_GE(levels, 2);
+    fs::remove_all(work);
 }
 
 }  // namespace
