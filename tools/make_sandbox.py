@@ -48,6 +48,9 @@ def build():
         camera,
         point("Player Start", "", 240, floor_top + 24, [prop("tag", "string", "Respawn")]),
         point("Player", "Player", 204, 200),
+        # Dashes into the floor or under the high step squash the blob, and
+        # nothing here undoes that but the reform pulse (R), which rides on the player.
+        point("Reform Pulse", "ReformPulse", 240, floor_top + 24),
     ]
     # Until a level manager focuses the camera on the player at the start of
     # play, the camera rig starts out following the blob's middle (the blob

@@ -82,6 +82,9 @@ Sequence ReformPulseBehaviour::StartPulse() {
         SetColor(_essenceColor);
         TerrainPlayer::Die(_essenceColor);
     }
+    // The pulse restores shapes, the blob's too: in a level without a reset
+    // beam it is the only way back from a squash.
+    TerrainPlayer::UnSquash();
     if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.5f, {5, 5}, 20, 0.8f, 0, {}, 0);
     Vec3 centre = TerrainPlayer::Present() ? TerrainPlayer::PlayerCenter() : GetTransform().Position();
     if (TerrainPlayer::Grounded()) centre.y += kGroundedLift;

@@ -71,5 +71,35 @@ TEST(SandboxReplay, TheRecordedSessionCoversEveryMoveAndEndsTheSameEveryRun) {
     EXPECT_EQ(second.hash, first.hash);
 }
 
+// A jump and a dash up under the high step flatten the blob against it; the
+// level has no reset beam, so the reform pulse (R) must bring the normal
+// shape back, or the blob stays flat for the rest of the run.
+TEST(SandboxReplay, TheReformPulseUndoesAFlatteningUnderTheHighStep) {
+    EngineOptions options;
+    options.render = false;
+    options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
+    options.dataDir = ::testing::TempDir() + "/squidge-sandbox-pulse";
+    std::filesystem::remove_all(options.dataDir);
+    Engine engine(options);
+    ASSERT_TRUE(engine.LoadSceneNow("Sandbox").ok());
+    auto script = InputScript::Parse(
+        "60 down jump\n66 down up\n66 down dash\n70 up dash\n70 up up\n75 up jump\n"
+        "160 down reset\n164 up reset\n",
+        "pulse.input");
+    ASSERT_TRUE(script.ok()) << script.error().Describe();
+    engine.AttachInputScript(&script.value());
+    CharacterBehaviour* player = CharacterBehaviour::Instance();
+    ASSERT_NE(player, nullptr);
+    player->SetPosition({2690, 242, 0});  // on the far floor, under the high step
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60);
+    };
+    frames(150);
+    ASSERT_EQ(player->SquashStates.CurrentState().Shape, SHAPE::Flat) << "the dash did not flatten the blob";
+    ASSERT_TRUE(player->IsGrounded());
+    frames(60);
+    EXPECT_EQ(player->SquashStates.CurrentState().Shape, SHAPE::Normal);
+}
+
 }  // namespace
 }  // namespace sq
