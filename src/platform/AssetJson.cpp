@@ -1,5 +1,6 @@
 #include "platform/AssetJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,27 @@ namespace sq::asset {
 
 using nlohmann::json;
 
+Error MalformedJson(const std::string& file, std::string_view text, const json::exception& e) {
+    // The library reports a byte offset; designers need a line and column.
+    const auto* parseError = dynamic_cast<const json::parse_error*>(&e);
+    if (!parseError) return Error{file, "", std::string("malformed JSON: ") + e.what()};
+    size_t offset = std::min(parseError->byte > 0 ? parseError->byte - 1 : 0, text.size());
+    int line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    std::string what = e.what();
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> the tail.
+    size_t colon = what.find(": ", what.find("parse error"));
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    return Error{file, "line " + std::to_string(line) + ", column " + std::to_string(column), "malformed JSON: " + reason};
+}
+
 Result<json> ReadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path, "", "cannot open the file"};
@@ -18,27 +40,9 @@ Result<json> ReadJsonFile(const std::string& path) {
     const std::string text = buffer.str();
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The library reports a byte offset; designers need a line and column.
-        size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        if (offset > text.size()) offset = text.size();
-        int line = 1, column = 1;
-        for (size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> the tail.
-        size_t colon = what.find(": ", what.find("parse error"));
-        std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        return Error{path, "line " + std::to_string(line) + ", column " + std::to_string(column), "malformed JSON: " + reason};
     } catch (const json::exception& e) {
-        // Numbers out of range and the like: no position from the library.
-        return Error{path, "", std::string("malformed JSON: ") + e.what()};
+        // Numbers out of range and the like come without a position.
+        return MalformedJson(path, text, e);
     }
 }
 

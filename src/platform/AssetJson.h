@@ -4,6 +4,7 @@
 // field values. Not for gameplay code (it includes the JSON library).
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,10 @@ namespace sq::asset {
 // Reads and parses a JSON file. Errors name the file and, for malformed
 // text, the line and column.
 Result<nlohmann::json> ReadJsonFile(const std::string& path);
+
+// The library's exception as our error: a parse error's place as a line and
+// column of `text`, other errors without a place.
+Error MalformedJson(const std::string& file, std::string_view text, const nlohmann::json::exception& e);
 
 // A JSON value as the value of `field`. Object references are the caller's
 // business (their text differs between prefabs and levels).

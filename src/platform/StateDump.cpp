@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/Json.h"
+
 namespace sq {
 namespace {
 using json = nlohmann::json;
@@ -21,6 +23,29 @@ double Round(double v) {
 json Value(double v) {
     if (!std::isfinite(v)) return json(std::isnan(v) ? "NaN" : (v > 0 ? "Infinity" : "-Infinity"));
     return json(Round(v));
+}
+json FromJsonValue(const JsonValue& value) {
+    switch (value.GetKind()) {
+        case JsonValue::Kind::Null: return nullptr;
+        case JsonValue::Kind::Bool: return value.AsBool();
+        case JsonValue::Kind::Number: {
+            if (std::optional<int64_t> whole = value.AsInt64()) return *whole;
+            std::optional<double> number = value.AsDouble();
+            return number ? Value(*number) : json(value.Text());
+        }
+        case JsonValue::Kind::String: return value.Text();
+        case JsonValue::Kind::Array: {
+            json array = json::array();
+            for (const JsonValue& item : value.Items()) array.push_back(FromJsonValue(item));
+            return array;
+        }
+        case JsonValue::Kind::Object: {
+            json object = json::object();
+            for (const auto& [key, member] : value.Members()) object[key] = FromJsonValue(member);
+            return object;
+        }
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -52,6 +77,10 @@ StateDump& StateDump::Set(std::string_view key, uint64_t value) { J(node_)[std::
 StateDump& StateDump::Set(std::string_view key, bool value) { J(node_)[std::string(key)] = value; return *this; }
 StateDump& StateDump::Set(std::string_view key, std::string_view value) {
     J(node_)[std::string(key)] = std::string(value);
+    return *this;
+}
+StateDump& StateDump::Set(std::string_view key, const JsonValue& value) {
+    J(node_)[std::string(key)] = FromJsonValue(value);
     return *this;
 }
 StateDump& StateDump::Set(std::string_view key, Vec2 v) {

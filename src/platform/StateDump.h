@@ -12,6 +12,8 @@
 
 namespace sq {
 
+class JsonValue;
+
 class StateDump {
 public:
     StateDump();  // an empty object (the root)
@@ -31,6 +33,9 @@ public:
     StateDump& Set(std::string_view key, const char* value) { return Set(key, std::string_view(value)); }
     StateDump& Set(std::string_view key, Vec2 value);  // [x, y]
     StateDump& Set(std::string_view key, Vec3 value);  // [x, y, z]
+    // A whole JSON tree (a saved record as its file holds it); numbers are
+    // rounded like every other number of the dump.
+    StateDump& Set(std::string_view key, const JsonValue& value);
     // Appends to an array member (made when missing).
     StateDump& Push(std::string_view arrayKey, Vec2 value);
     StateDump& Push(std::string_view arrayKey, double value);
