@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,10 @@ namespace sq {
 namespace {
 
 WriteFault g_nextFault = WriteFault::None;
+
+// mkstemp's pattern: the six X become letters and digits.
+constexpr const char* kTempSuffix = ".tmp-XXXXXX";
+constexpr size_t kTempRandomLength = 6;
 
 WriteFault TakeFault() {
     WriteFault fault = g_nextFault;
@@ -80,7 +85,7 @@ Result<void> WriteFileAtomic(const std::string& path, const std::string& content
     WriteFault fault = TakeFault();
     if (path.empty()) return Error{path, "", "no file name"};
 
-    std::string tempName = path + ".tmp-XXXXXX";
+    std::string tempName = path + kTempSuffix;
     std::vector<char> pattern(tempName.begin(), tempName.end());
     pattern.push_back('\0');
     int fd = ::mkstemp(pattern.data());
@@ -121,6 +126,23 @@ Result<void> WriteFileAtomic(const std::string& path, const std::string& content
     if (std::rename(tempName.c_str(), path.c_str()) != 0) return fail("rename failed: " + ErrnoText(errno));
     SyncDirectory(ParentOf(path));
     return {};
+}
+
+int RemoveLeftoverTemporaries(const std::string& path) {
+    if (path.empty()) return 0;
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : fs::directory_iterator(ParentOf(path), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kTempRandomLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool ours = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            ours = ours && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (ours && entry.is_regular_file(ec) && fs::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 bool DeleteFile(const std::string& path) {

@@ -30,6 +30,11 @@ bool DeleteFile(const std::string& path);
 // Returns the new name, empty when the rename failed.
 std::string KeepAside(const std::string& path);
 
+// Removes the temporary files that interrupted atomic writes of `path` left
+// beside it (a crash or a kill between creating and renaming one). Call it
+// before the file is read, while nothing is writing it. Returns how many.
+int RemoveLeftoverTemporaries(const std::string& path);
+
 // Test seam: makes the next atomic write fail at the given step, as a crash
 // or a full disk would there.
 enum class WriteFault { None, DuringWrite, BeforeRename };

@@ -89,6 +89,19 @@ TEST_F(StorageTest, KeepAsideNeverOverwritesEarlierCopies) {
     EXPECT_EQ(KeepAside(Path("absent")), "");
 }
 
+// Only temporaries of this file's own naming go; look-alikes stay.
+TEST_F(StorageTest, LeftoverTemporariesOfTheFileAreRemoved) {
+    const std::string file = Path("Data");
+    ASSERT_TRUE(WriteFileAtomic(file, "kept").ok());
+    for (const char* name : {"Data.tmp-a1B2c3", "Data.tmp-ZZZZZZ", "Data.tmp-short", "Data.tmp-abc-12", "Prefs.tmp-a1B2c3"})
+        ASSERT_TRUE(WriteFileAtomic(Path(name), "x").ok());
+    EXPECT_EQ(RemoveLeftoverTemporaries(file), 2);
+    EXPECT_EQ(FilesIn(), 4);
+    EXPECT_FALSE(FileExists(Path("Data.tmp-a1B2c3")));
+    EXPECT_TRUE(FileExists(Path("Data.tmp-short")));
+    EXPECT_EQ(ReadWholeFile(file).value(), "kept");
+}
+
 TEST_F(StorageTest, DeleteAndEnsureDirectory) {
     const std::string file = Path("x");
     ASSERT_TRUE(WriteFileAtomic(file, "1").ok());
