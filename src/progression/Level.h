@@ -1,0 +1,113 @@
+#pragma once
+// One level scene's saved progress, and the entries it holds for the scene's
+// persistent elements. Field names and their order are the level file's
+// member names and order; they never change.
+//
+// Entries are shared: after a level starts, an element's entry and the
+// record's slot are one object, so an element changes the record directly
+// and the next save stores it. A slot may be empty (no element was bound to
+// it); it is written as an entry with default values.
+//
+// Fields(self, visit) calls visit(name, field) for each field in the stored
+// order; the readers and writers of both save formats go through it.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sq {
+
+struct Collectible {
+    int ID = 0;  // index in the level
+    bool Collected = false;
+    bool Revealed = false;  // its collection has been shown on the overworld
+
+    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
+        visit("ID", self.ID);
+        visit("Collected", self.Collected);
+        visit("Revealed", self.Revealed);
+    }
+};
+
+struct VideoHint {
+    bool IsFreeVideo = false;  // the checkpoint's hint no longer needs a rewarded advert
+
+    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
+        visit("IsFreeVideo", self.IsFreeVideo);
+    }
+};
+
+struct Button {
+    int ID = 0;
+    bool HasOpened = false;  // the button has opened its door
+
+    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
+        visit("ID", self.ID);
+        visit("HasOpened", self.HasOpened);
+    }
+};
+
+struct Breakable {
+    int ID = 0;
+    bool Destroyed = false;
+
+    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
+        visit("ID", self.ID);
+        visit("Destroyed", self.Destroyed);
+    }
+};
+
+struct Findable {
+    int ID = 0;
+    bool Found = false;
+
+    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
+        visit("ID", self.ID);
+        visit("Found", self.Found);
+    }
+};
+
+struct FloatingCritters {
+    int ID = 0;
+    bool Destroyed = false;
+
+    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
+        visit("ID", self.ID);
+        visit("Destroyed", self.Destroyed);
+    }
+};
+
+template <class Entry>
+using Entries = std::vector<std::shared_ptr<Entry>>;
+
+struct Level {
+    std::string Name;  // the scene name, e.g. "World-1-0"; the record's key
+    bool HasPlayerPassedIntro = false;
+    bool HasRevealedCompletionToPlayer = false;
+    Entries<Collectible> Collectibles;  // one per essence
+    Entries<VideoHint> VideoHints;      // one per checkpoint
+    Entries<Button> Buttons;
+    Entries<Breakable> Breakables;
+    float InfectionLevel = 1;  // 1 - collected / total essences of the last play
+    Entries<Findable> Secrets;
+    Entries<Findable> Paintings;
+    Entries<FloatingCritters> Critters;
+
+    // Every essence collected (true for a level without any).
+    bool CollectedAll() const;
+
+    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
+        visit("Name", self.Name);
+        visit("HasPlayerPassedIntro", self.HasPlayerPassedIntro);
+        visit("HasRevealedCompletionToPlayer", self.HasRevealedCompletionToPlayer);
+        visit("Collectibles", self.Collectibles);
+        visit("VideoHints", self.VideoHints);
+        visit("Buttons", self.Buttons);
+        visit("Breakables", self.Breakables);
+        visit("InfectionLevel", self.InfectionLevel);
+        visit("Secrets", self.Secrets);
+        visit("Paintings", self.Paintings);
+        visit("Critters", self.Critters);
+    }
+};
+
+}  // namespace sq

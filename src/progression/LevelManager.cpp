@@ -1,0 +1,217 @@
+#include "progression/LevelManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/StateDump.h"
+#include "progression/LevelFileFormat.h"
+
+namespace sq {
+namespace {
+
+const auto kRegistration = ComponentType<LevelManager>("LevelManager").Field("SaveFilePath", &LevelManager::SaveFilePath);
+
+// The tutorial's checkpoints offer no video hints: its record keeps default
+// hint entries that no checkpoint is bound to.
+constexpr const char* kTutorialScene = "World-1-0";
+
+template <class Entry>
+void SetIndex(Entry& entry, size_t index) {
+    if constexpr (requires { entry.ID; }) entry.ID = static_cast<int>(index);
+}
+
+// The element's own entry (its designer values) as the entry of slot
+// `index`; a destroyed element leaves a default entry.
+template <class I, class Entry>
+std::shared_ptr<Entry> OwnEntry(const ElementRef<I>& element, std::shared_ptr<Entry> I::*member, size_t index,
+                                bool numbered) {
+    std::shared_ptr<Entry> entry;
+    if (I* live = element.get()) {
+        if (!(live->*member)) live->*member = std::make_shared<Entry>();
+        entry = live->*member;
+    } else {
+        entry = std::make_shared<Entry>();
+    }
+    if (numbered) SetIndex(*entry, index);
+    return entry;
+}
+
+// A fresh array: one slot per element holding that element's entry.
+template <class I, class Entry>
+void Fill(const std::vector<ElementRef<I>>& elements, Entries<Entry>& slots, std::shared_ptr<Entry> I::*member,
+          bool numbered) {
+    slots.assign(elements.size(), nullptr);
+    for (size_t i = 0; i < elements.size(); ++i) slots[i] = OwnEntry(elements[i], member, i, numbered);
+}
+
+// Each element takes the stored entry of its slot. Slots the record lacks
+// (or holds empty) get the element's own entry, as a fresh record would.
+template <class I, class Entry>
+void Bind(const std::vector<ElementRef<I>>& elements, Entries<Entry>& slots, std::shared_ptr<Entry> I::*member,
+          bool numbered) {
+    if (slots.size() < elements.size()) slots.resize(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (!slots[i]) slots[i] = OwnEntry(elements[i], member, i, numbered);
+        if (I* live = elements[i].get()) live->*member = slots[i];
+    }
+}
+
+template <class I>
+void FindElements(const Scene& scene, std::vector<ElementRef<I>>& out) {
+    out.clear();
+    std::vector<Component*> components;
+    scene.FindAll(components, true);
+    for (Component* component : components)
+        if (I* element = dynamic_cast<I*>(component)) out.emplace_back(component, element);
+}
+
+// Calls show(element) for each live element whose stored entry says so.
+template <class I, class Entry, class Stored, class Show>
+void ShowStored(const std::vector<ElementRef<I>>& elements, const Entries<Entry>& slots, Stored stored, Show show) {
+    for (size_t i = 0; i < elements.size() && i < slots.size(); ++i)
+        if (I* live = elements[i].get())
+            if (slots[i] && stored(*slots[i])) show(*live);
+}
+
+}  // namespace
+
+void LevelManager::OnFirstFrame() {
+    LoadLevelData();
+    // The HUD's essence icons are built between these two once it exists.
+    SetUpLevelState();
+}
+
+void LevelManager::OnDestroy() {
+    // A save that failed earlier gets one more chance before the scene goes.
+    if (file_ && file_->WritePending()) file_->Write();
+}
+
+LevelFile& LevelManager::File() {
+    if (!file_) file_ = std::make_unique<LevelFile>(GetScene().GetEngine().DataDir() + SaveFilePath);
+    return *file_;
+}
+
+const LevelRecords& LevelManager::Records() const {
+    static const LevelRecords kNone;
+    return file_ ? file_->Records() : kNone;
+}
+
+std::string LevelManager::KeptAsideAs() const { return file_ ? file_->KeptAsideAs() : std::string(); }
+
+bool LevelManager::SavePending() const { return file_ && file_->WritePending(); }
+
+bool LevelManager::BindsVideoHints() const { return GetScene().Name() != kTutorialScene; }
+
+void LevelManager::LoadLevelData() {
+    const std::string& name = GetScene().Name();
+    LoadData();
+    if (File().Find(name)) {
+        SetUpLevelData();
+    } else {
+        CreateLevelData();
+        SaveData();
+    }
+}
+
+void LevelManager::LoadData() {
+    LevelFile& file = File();
+    switch (file.Read()) {
+        case LevelFile::ReadOutcome::Read:
+            if (std::shared_ptr<Level> stored = file.Find(GetScene().Name())) LevelData = stored;
+            break;
+        case LevelFile::ReadOutcome::Missing:
+        case LevelFile::ReadOutcome::KeptAside:
+            file.Write();
+            break;
+        case LevelFile::ReadOutcome::Unreadable:
+            break;
+    }
+}
+
+bool LevelManager::SaveData() {
+    // A save before the level start (the world manager's, right after a
+    // scene load) must not replace the other levels' records with this one.
+    if (!File().HasRead()) LoadData();
+    if (!LevelData || LevelData->Name.empty()) return false;
+    File().Put(LevelData);
+    return File().Write();
+}
+
+void LevelManager::CreateLevelData() {
+    if (!LevelData) LevelData = std::make_shared<Level>();
+    Level& level = *LevelData;
+    level.Name = GetScene().Name();
+    Fill(TheCollectibles, level.Collectibles, &ILevelCollectible::Collectible, true);
+    if (BindsVideoHints()) {
+        Fill(checkPoints, level.VideoHints, &ILevelCheckpoint::VideoHint, false);
+    } else {
+        level.VideoHints.assign(checkPoints.size(), nullptr);
+    }
+    Fill(TheButtons, level.Buttons, &ILevelButton::Button, true);
+    Fill(BreakablePlatforms, level.Breakables, &ILevelBreakable::Breakable, true);
+    Fill(SecretShrines, level.Secrets, &ILevelSecret::Secret, true);
+    Fill(BreakableCritters, level.Critters, &ILevelCritters::Critter, true);
+    Fill(WallPaintings, level.Paintings, &ILevelPainting::Painting, true);
+    level.InfectionLevel = 1;
+}
+
+void LevelManager::SetUpLevelData() {
+    Level& level = *LevelData;
+    Bind(TheCollectibles, level.Collectibles, &ILevelCollectible::Collectible, true);
+    if (BindsVideoHints()) Bind(checkPoints, level.VideoHints, &ILevelCheckpoint::VideoHint, false);
+    Bind(TheButtons, level.Buttons, &ILevelButton::Button, true);
+    Bind(BreakablePlatforms, level.Breakables, &ILevelBreakable::Breakable, true);
+    Bind(SecretShrines, level.Secrets, &ILevelSecret::Secret, true);
+    Bind(BreakableCritters, level.Critters, &ILevelCritters::Critter, true);
+    // A record saved before paintings existed has none: the scene's own
+    // entries fill it, as they would a fresh record.
+    Bind(WallPaintings, level.Paintings, &ILevelPainting::Painting, true);
+    level.InfectionLevel = 1;
+}
+
+void LevelManager::SetUpLevelState() {
+    const Level& level = *LevelData;
+    ShowStored(TheCollectibles, level.Collectibles, [](const Collectible& e) { return e.Collected; },
+               [](ILevelCollectible& essence) { essence.SetCollectStatus(); });
+    if (BindsVideoHints()) {
+        for (size_t k = 0; k < checkPoints.size() && k < level.VideoHints.size(); ++k)
+            if (ILevelCheckpoint* checkpoint = checkPoints[k].get())
+                if (level.VideoHints[k]) checkpoint->VideoHint = level.VideoHints[k];
+    }
+    for (size_t i = 0; i < TheButtons.size(); ++i) {
+        ILevelButton* button = TheButtons[i].get();
+        if (!button) continue;
+        button->RunFirstFrameSetUp();
+        if (i < level.Buttons.size() && level.Buttons[i] && level.Buttons[i]->HasOpened) button->OpenDoor(false);
+    }
+    ShowStored(BreakablePlatforms, level.Breakables, [](const Breakable& e) { return e.Destroyed; },
+               [](ILevelBreakable& platform) { platform.Break(); });
+    ShowStored(SecretShrines, level.Secrets, [](const Findable& e) { return e.Found; },
+               [](ILevelSecret& shrine) { shrine.Find(false); });
+    ShowStored(BreakableCritters, level.Critters, [](const FloatingCritters& e) { return e.Destroyed; },
+               [](ILevelCritters& critters) { critters.BreakCritter(false); });
+    ShowStored(WallPaintings, level.Paintings, [](const Findable& e) { return e.Found; },
+               [](ILevelPainting& painting) { painting.Find(false); });
+}
+
+void LevelManager::FindPersistance() {
+    const Scene& scene = GetScene();
+    FindElements(scene, TheCollectibles);
+    FindElements(scene, TheButtons);
+    FindElements(scene, BreakablePlatforms);
+    FindElements(scene, SecretShrines);
+    FindElements(scene, BreakableCritters);
+    FindElements(scene, WallPaintings);
+}
+
+void LevelManager::DumpState(StateDump& root) const {
+    if (!LevelData || LevelData->Name.empty()) return;
+    root.Set("level", LevelJson(*LevelData));
+    StateDump file = root.Child("levelFile");
+    file.Set("records", static_cast<int>(Records().size()));
+    file.Set("savePending", SavePending());
+    file.Set("keptAsideAs", KeptAsideAs());
+}
+
+}  // namespace sq
