@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/AssetJson.h"
 
@@ -12,12 +13,16 @@ namespace {
 
 using json = nlohmann::json;
 
+// The whole text as a T; empty when it is not one, is out of range or (for
+// floating point) not finite.
 template <class T>
 std::optional<T> ParseWhole(const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -162,14 +167,14 @@ public:
         return std::move(error_);
     }
 
-private:
-    static JsonValue NumberWithText(const std::string& text) {
+    static JsonValue NumberWithText(std::string text) {
         JsonValue value;
         value.kind_ = JsonValue::Kind::Number;
-        value.text_ = text;
+        value.text_ = std::move(text);
         return value;
     }
 
+private:
     // Places a value in the open container (or as the root). The stack
     // holds pointers to the open containers; each is the last child of the
     // one below it, and only the top one grows, so none of them moves.
@@ -216,27 +221,14 @@ JsonValue JsonValue::Bool(bool value) {
     return v;
 }
 
-JsonValue JsonValue::Int(int64_t value) {
-    JsonValue v;
-    v.kind_ = Kind::Number;
-    v.text_ = std::to_string(value);
-    return v;
-}
+JsonValue JsonValue::Int(int64_t value) { return JsonTreeBuilder::NumberWithText(std::to_string(value)); }
 
 JsonValue JsonValue::Float(float value) {
-    if (!std::isfinite(value)) return JsonValue();
-    JsonValue v;
-    v.kind_ = Kind::Number;
-    v.text_ = ShortestText(value);
-    return v;
+    return std::isfinite(value) ? JsonTreeBuilder::NumberWithText(ShortestText(value)) : JsonValue();
 }
 
 JsonValue JsonValue::Double(double value) {
-    if (!std::isfinite(value)) return JsonValue();
-    JsonValue v;
-    v.kind_ = Kind::Number;
-    v.text_ = ShortestText(value);
-    return v;
+    return std::isfinite(value) ? JsonTreeBuilder::NumberWithText(ShortestText(value)) : JsonValue();
 }
 
 JsonValue JsonValue::String(std::string value) {
@@ -259,29 +251,21 @@ JsonValue JsonValue::Object() {
 }
 
 std::optional<int64_t> JsonValue::AsInt64() const {
-    if (kind_ != Kind::Number) return std::nullopt;
-    return ParseWhole<int64_t>(text_);
+    return kind_ == Kind::Number ? ParseWhole<int64_t>(text_) : std::nullopt;
 }
 
 std::optional<int32_t> JsonValue::AsInt32() const {
-    if (kind_ != Kind::Number) return std::nullopt;
-    return ParseWhole<int32_t>(text_);
+    return kind_ == Kind::Number ? ParseWhole<int32_t>(text_) : std::nullopt;
 }
 
+// Read as a float directly: going through a double first could round twice
+// and miss the float the text was written from.
 std::optional<float> JsonValue::AsFloat() const {
-    if (kind_ != Kind::Number) return std::nullopt;
-    // Read as a float directly: going through a double first could round
-    // twice and miss the float the text was written from.
-    std::optional<float> value = ParseWhole<float>(text_);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
+    return kind_ == Kind::Number ? ParseWhole<float>(text_) : std::nullopt;
 }
 
 std::optional<double> JsonValue::AsDouble() const {
-    if (kind_ != Kind::Number) return std::nullopt;
-    std::optional<double> value = ParseWhole<double>(text_);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
+    return kind_ == Kind::Number ? ParseWhole<double>(text_) : std::nullopt;
 }
 
 JsonValue& JsonValue::Push(JsonValue value) {

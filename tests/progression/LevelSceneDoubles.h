@@ -35,7 +35,8 @@ struct FakeBreakable : Component, ILevelBreakable {
     int broken = 0;
     void Break() override { ++broken; }
 };
-struct FakeShrine : Component, ILevelSecret {
+template <class Interface>
+struct FakeFindable : Component, Interface {
     int found = 0;
     bool told = true;
     void Find(bool tell) override {
@@ -43,20 +44,14 @@ struct FakeShrine : Component, ILevelSecret {
         told = tell;
     }
 };
+using FakeShrine = FakeFindable<ILevelSecret>;
+using FakePainting = FakeFindable<ILevelPainting>;
 struct FakeCritters : Component, ILevelCritters {
     int broken = 0;
     bool saved = true;
     void BreakCritter(bool save) override {
         ++broken;
         saved = save;
-    }
-};
-struct FakePainting : Component, ILevelPainting {
-    int found = 0;
-    bool told = true;
-    void Find(bool tell) override {
-        ++found;
-        told = tell;
     }
 };
 
