@@ -9,9 +9,8 @@
 #include "character/DrawCharacter.h"
 #include "character/Joystick.h"
 #include "character/TouchControls.h"
+#include "core/StringHelper.h"
 #include "core/UtilityFunctions.h"
-#include "frontend/StringHelper.h"
-#include "presentation/MusicManager.h"
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -22,6 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "platform/Tween.h"
+#include "presentation/MusicManager.h"
 #include "terrain/MalleablePlatform.h"
 
 namespace sq {

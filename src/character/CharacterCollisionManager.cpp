@@ -29,7 +29,7 @@ bool IsSide(COLLISIONSIDE s) { return s == COLLISIONSIDE::LEFT || s == COLLISION
 bool IsVertical(COLLISIONSIDE s) { return s == COLLISIONSIDE::TOP || s == COLLISIONSIDE::BOTTOM; }
 
 PlatformType TypeOf(const Collider* collider) {
-    const Platform* platform = ExtentionMethods::GetPlatform(collider);
+    const Platform* platform = Platform::Of(collider);
     return platform ? platform->Type : PlatformType::UNKNOWN;
 }
 
@@ -183,7 +183,7 @@ MOVEMENTSTATE CharacterCollisionManager::StopCharacterMovementCollsion(Collider*
     // A one-way platform touched from the side or below does not stop the
     // blob; it shows that the blob goes through.
     auto feedback = [&] {
-        if (auto* platform = dynamic_cast<OneWayPlatform*>(ExtentionMethods::GetPlatform(collider)))
+        if (auto* platform = dynamic_cast<OneWayPlatform*>(Platform::Of(collider)))
             platform->OneWayFeedback(_behaviour->AnchorPosition());
     };
     if (IsSide(side)) {

@@ -1,6 +1,6 @@
 #include "character/ChooseInputType.h"
 
-#include "frontend/StringHelper.h"
+#include "core/StringHelper.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Registry.h"

@@ -5,7 +5,7 @@
 #include "character/DashDirection.h"
 #include "character/InputBindings.h"
 #include "character/Joystick.h"
-#include "frontend/StringHelper.h"
+#include "core/StringHelper.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"

@@ -1,7 +1,6 @@
 #include "core/ExtentionMethods.h"
 
 #include "core/ICollision.h"
-#include "mechanisms/Platform.h"
 #include "platform/Collider.h"
 
 namespace sq {
@@ -10,13 +9,8 @@ bool ExtentionMethods::IsOneWayPlatform(const Collider* collider) {
     if (!collider) return false;
     const Object& object = collider->GetObject();
     const ICollision* collision = object.GetComponent<ICollision>();
-    if (!collision || collision->GetCollisionType() != COLLISIONTYPE::PLATFORM) return false;
-    const Platform* platform = object.GetComponent<Platform>();
-    return platform && platform->Type == PlatformType::ONE_WAY;
-}
-
-Platform* ExtentionMethods::GetPlatform(const Collider* collider) {
-    return collider ? collider->GetObject().GetComponentInParent<Platform>() : nullptr;
+    return collision && collision->GetCollisionType() == COLLISIONTYPE::PLATFORM &&
+           collision->GetPlatformType() == PlatformType::ONE_WAY;
 }
 
 ICollision* ExtentionMethods::GetICollision(const Collider* collider) {

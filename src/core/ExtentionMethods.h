@@ -6,7 +6,6 @@ namespace sq {
 
 class Collider;
 class ICollision;
-class Platform;
 
 class ExtentionMethods {
 public:
@@ -15,7 +14,6 @@ public:
     // one-way platforms are flat leaf objects.
     static bool IsOneWayPlatform(const Collider* collider);
     // On the collider's object, else the nearest ancestor that has one; null when none.
-    static Platform* GetPlatform(const Collider* collider);
     static ICollision* GetICollision(const Collider* collider);
     static Vec3 TransformPoint(Vec3 point, Vec3 offset) { return point + offset; }
 };

@@ -9,6 +9,8 @@ class ICollision {
 public:
     virtual ~ICollision() = default;
     virtual COLLISIONTYPE GetCollisionType() const = 0;
+    // How the blob reacts to it when it is a platform; UNKNOWN otherwise.
+    virtual PlatformType GetPlatformType() const { return PlatformType::UNKNOWN; }
 };
 
 }  // namespace sq

@@ -1,8 +1,8 @@
 #include "dressing/BuildQuad.h"
 
+#include "core/MeshBuilder.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
-#include "terrain/MeshBuilder.h"
 
 namespace sq {
 

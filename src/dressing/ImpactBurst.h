@@ -4,6 +4,7 @@
 // blob slipping through a one-way platform. Drawn as one generated mesh.
 #include <vector>
 
+#include "core/IEffect.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -11,7 +12,7 @@ namespace sq {
 
 class MeshRenderer;
 
-class ImpactBurst : public Component {
+class ImpactBurst : public Component, public IEffect {
 public:
     // ---- designer fields ----
     int Count = 14;            // sparks per burst
@@ -29,7 +30,7 @@ public:
     void OnFrame() override;
 
     // ---- operations ----
-    void Play();
+    void Play() override;
     bool Playing() const { return _age < LifeTime; }
 
 private:

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/Triangulator.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
-#include "terrain/Triangulator.h"
 
 namespace sq {
 

@@ -8,11 +8,17 @@
 
 namespace sq {
 
+class Collider;
+
 class Platform : public Component, public ICollision {
 public:
     PlatformType Type = PlatformType::HARD;  // designer: how the blob reacts to it
 
     COLLISIONTYPE GetCollisionType() const override { return COLLISIONTYPE::PLATFORM; }
+    PlatformType GetPlatformType() const override { return Type; }
+
+    // On the collider's object, else the nearest ancestor that has one; null when none.
+    static Platform* Of(const Collider* collider);
 };
 
 }  // namespace sq

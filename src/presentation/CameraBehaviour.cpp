@@ -5,8 +5,8 @@
 
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
-#include "frontend/StringHelper.h"
-#include "frontend/VibrationController.h"
+#include "core/StringHelper.h"
+#include "core/VibrationController.h"
 #include "platform/CameraFollow.h"
 #include "platform/CameraInfluenceTrigger.h"
 #include "platform/CameraOverride.h"

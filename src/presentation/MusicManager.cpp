@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/LevelNumbers.h"
-#include "frontend/StringHelper.h"
+#include "core/LevelNumbers.h"
+#include "core/StringHelper.h"
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"

@@ -1,9 +1,9 @@
 #include "terrain/HardPlatform.h"
 
+#include "core/MeshBuilder.h"
 #include "platform/Collider.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
-#include "terrain/MeshBuilder.h"
 
 namespace sq {
 

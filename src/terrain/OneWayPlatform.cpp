@@ -1,11 +1,11 @@
 #include "terrain/OneWayPlatform.h"
 
-#include "dressing/ImpactBurst.h"
+#include "core/IEffect.h"
+#include "core/MeshBuilder.h"
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
-#include "terrain/MeshBuilder.h"
 #include "terrain/TerrainPlayer.h"
 
 namespace sq {
@@ -34,7 +34,7 @@ void OneWayPlatform::OneWayFeedback(Vec3 position) {
     const float halfHeight = collider ? collider->WorldBounds().Size().y / 2 : GetTransform().LossyScale().y / 2;
     const float x = position.x + TerrainPlayer::ShapeSize().x / 2;
     effect->GetTransform().SetPosition({x, GetTransform().Position().y + halfHeight, 0});
-    if (auto* burst = effect->GetComponent<ImpactBurst>()) burst->Play();
+    if (auto* burst = effect->GetComponent<IEffect>()) burst->Play();
 }
 
 static const auto kOneWayPlatformRegistration =

@@ -43,7 +43,7 @@ TEST_F(CollisionHelpers, OneWayNeedsTheInterfaceOnTheCollidersOwnObject) {
     parent->AddComponent<Platform>()->Type = PlatformType::ONE_WAY;
     BoxCollider* child = Box("child", {20, 0}, {10, 10}, parent);
     EXPECT_FALSE(ExtentionMethods::IsOneWayPlatform(child));
-    EXPECT_EQ(ExtentionMethods::GetPlatform(child), parent->GetComponent<Platform>());
+    EXPECT_EQ(Platform::Of(child), parent->GetComponent<Platform>());
     EXPECT_EQ(ExtentionMethods::GetICollision(child), parent->GetComponent<Platform>());
 
     // Another interface answering something else first: not a one-way platform.
@@ -57,7 +57,7 @@ TEST_F(CollisionHelpers, OneWayNeedsTheInterfaceOnTheCollidersOwnObject) {
     EXPECT_FALSE(ExtentionMethods::IsOneWayPlatform(hard));
     BoxCollider* bare = Box("bare", {80, 0}, {10, 10});
     EXPECT_FALSE(ExtentionMethods::IsOneWayPlatform(bare));
-    EXPECT_EQ(ExtentionMethods::GetPlatform(bare), nullptr);
+    EXPECT_EQ(Platform::Of(bare), nullptr);
     EXPECT_FALSE(ExtentionMethods::IsOneWayPlatform(nullptr));
 }
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "frontend/StringHelper.h"
+#include "core/StringHelper.h"
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
-#include "platform/Collider.h"
 #include "presentation/FinalSceneMusicController.h"
 #include "presentation/FinalWorldMusicTrigger.h"
 #include "presentation/MusicParameterTrigger.h"

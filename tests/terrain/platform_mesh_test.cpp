@@ -7,15 +7,15 @@
 #include <cmath>
 #include <vector>
 
+#include "core/MeshBuilder.h"
+#include "core/Triangulator.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "terrain/HardPlatform.h"
 #include "terrain/MalleablePlatform.h"
-#include "terrain/MeshBuilder.h"
 #include "terrain/MeshDrawer.h"
 #include "terrain/QuadNineSlice.h"
-#include "terrain/Triangulator.h"
 #include "terrain_scene.h"
 
 namespace sq {

@@ -1,4 +1,4 @@
-#include "frontend/StringHelper.h"
+#include "core/StringHelper.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelNumbers.h"
 #include "frontend/DateText.h"
-#include "frontend/LevelNumbers.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 

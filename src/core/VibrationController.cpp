@@ -1,4 +1,4 @@
-#include "frontend/VibrationController.h"
+#include "core/VibrationController.h"
 
 #include "platform/Rumble.h"
 

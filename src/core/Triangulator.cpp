@@ -1,4 +1,4 @@
-#include "terrain/Triangulator.h"
+#include "core/Triangulator.h"
 
 namespace sq {
 

@@ -1,4 +1,4 @@
-#include "frontend/LevelNumbers.h"
+#include "core/LevelNumbers.h"
 
 namespace sq {
 namespace {

@@ -1,4 +1,4 @@
-#include "terrain/MeshBuilder.h"
+#include "core/MeshBuilder.h"
 
 namespace sq {
 

@@ -1,8 +1,8 @@
-#include "frontend/StringHelper.h"
+#include "core/StringHelper.h"
 
 #include <array>
 
-#include "frontend/LevelNumbers.h"
+#include "core/LevelNumbers.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 
