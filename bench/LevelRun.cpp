@@ -18,6 +18,19 @@ constexpr float kDt = 1.0f / 60;
 constexpr uint64_t kScriptFrames = 36000;
 // One round of the pattern, in frames; a reset every fourth round.
 constexpr uint64_t kRound = 240;
+// After the last event of a solution replay: the thrown blob lands and the
+// terrain settles before the level starts over.
+constexpr uint64_t kReplayTail = 120;
+
+// The script's events moved to start at `firstFrame` (scripts count engine frames).
+std::string Shifted(const InputScript& script, uint64_t firstFrame) {
+    std::string text;
+    for (InputScript::Event e : script.Events()) {
+        e.frame += firstFrame;
+        text += InputScript::Format(e) + "\n";
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -56,27 +69,47 @@ std::string WalkDashScript(uint64_t firstFrame, uint64_t frames) {
     return text;
 }
 
-LevelRun::LevelRun(const std::string& level, bool render) : level_(level), render_(render) {
+std::string BigLevel(const std::string& name) { return SQUIDGE_BIG_LEVELS "/levels/" + name + ".tmj"; }
+
+std::string SolutionReplayPath(const std::string& level) {
+    if (level == "Playground") return SQUIDGE_SOURCE_DIR "/assets/levels/Playground.input";
+    if (level == "Sandbox") return SQUIDGE_SOURCE_DIR "/tests/fixtures/character/sandbox.input";
+    return "";
+}
+
+LevelRun::LevelRun(const std::string& level, bool render, Script script, const std::string& replayOf)
+    : level_(level), render_(render) {
     Log::SetPrinting(false);
     engine_ = std::make_unique<Engine>(HeadlessOptions(render));
+    if (script == Script::Solution) {
+        const std::string path = SolutionReplayPath(replayOf.empty() ? level : replayOf);
+        auto loaded = InputScript::Load(path);
+        if (path.empty() || !loaded.ok()) return;
+        base_ = std::make_unique<InputScript>(std::move(loaded.value()));
+        runFrames_ = base_->LastFrame() + kReplayTail;
+    } else {
+        base_ = std::make_unique<InputScript>(InputScript::Parse(WalkDashScript(0, kScriptFrames), "walk-dash").value());
+        runFrames_ = kScriptFrames;
+    }
     Restart();
 }
 
 void LevelRun::Restart() {
     engine_->AttachInputScript(nullptr);
     engine_->GetInput().ReleaseAll();
-    ok_ = engine_->LoadSceneNow(level_).ok();
-    const uint64_t first = engine_->GetTime().frameCount;
-    auto parsed = InputScript::Parse(WalkDashScript(first, kScriptFrames), "walk-dash");
-    script_ = std::make_unique<InputScript>(std::move(parsed.value()));
-    scriptEnd_ = first + kScriptFrames;
+    ok_ = base_ && engine_->LoadSceneNow(level_).ok();
+    if (!ok_) return;
+    scriptStart_ = engine_->GetTime().frameCount;
+    script_ = std::make_unique<InputScript>(InputScript::Parse(Shifted(*base_, scriptStart_), "script").value());
     engine_->AttachInputScript(script_.get());
 }
+
+uint64_t LevelRun::FrameInRun() const { return engine_->GetTime().frameCount - scriptStart_; }
 
 bool LevelRun::Frame() {
     engine_->Step(kDt);
     if (render_) engine_->Render();
-    return engine_->GetTime().frameCount < scriptEnd_;
+    return FrameInRun() < runFrames_;
 }
 
 Vec2 LevelRun::Focus() {

@@ -1,57 +1,87 @@
-// Replaces the global allocation functions of the bench binary with counting
-// ones. Only the count is added; memory still comes from malloc.
+// Counts every heap allocation of the bench process: the malloc family is
+// replaced by counting wrappers over glibc's own allocator, so operator new
+// (which allocates through malloc), C code and the libraries we call (SDL's
+// renderer among them) are all seen. Only the count is added.
+#include <malloc.h>
+
 #include <atomic>
-#include <cstdlib>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "AllocationCounter.h"
 
-namespace {
-std::atomic<uint64_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = ((size ? size : 1) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
+namespace {
+std::atomic<uint64_t> allocations{0};
+std::atomic<uint64_t> news{0};
+
+void Count() { allocations.fetch_add(1, std::memory_order_relaxed); }
+
+void* New(std::size_t size) {
+    news.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
 uint64_t sq::bench::Allocations() { return allocations.load(std::memory_order_relaxed); }
+uint64_t sq::bench::NewAllocations() { return news.load(std::memory_order_relaxed); }
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+// operator new is counted on its own too (it allocates through malloc, so it
+// is in both counts): C++ code, ours and the standard library's, as against C
+// libraries. Aligned new keeps the library's own version (over aligned_alloc).
+void* operator new(std::size_t size) { return New(size); }
+void* operator new[](std::size_t size) { return New(size); }
+void operator delete(void* p) noexcept { free(p); }
+void operator delete[](void* p) noexcept { free(p); }
+void operator delete(void* p, std::size_t) noexcept { free(p); }
+void operator delete[](void* p, std::size_t) noexcept { free(p); }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+extern "C" {
+
+void* malloc(size_t size) {
+    Count();
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) {
+    Count();
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* p, size_t size) {
+    Count();
+    return __libc_realloc(p, size);
+}
+
+void free(void* p) { __libc_free(p); }
+
+void* memalign(size_t alignment, size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(size_t alignment, size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    Count();
+    void* p = __libc_memalign(alignment, size);
+    if (!p && size) return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+}  // extern "C"

@@ -4,9 +4,15 @@
 // the steady state must allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
+#include "Goals.h"
 #include "character/Character2DPhysics.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -34,16 +40,54 @@ struct Sandbox {
     }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// The mean time of one of `rays`, cast again and again (microseconds).
+double RayCost(Physics& world, const std::vector<RayQuery>& rays) {
+    std::vector<RayHit> all;
+    RayHit one[8];
+    auto castAll = [&] {
+        for (const RayQuery& r : rays) {
+            if (r.maxHits == 0)
+                world.RaycastAll(r.origin, r.direction, r.distance, all, r.filter);
+            else
+                benchmark::DoNotOptimize(world.Raycast(r.origin, r.direction, r.distance,
+                                                       std::span<RayHit>(one, std::min<size_t>(8, r.maxHits)), r.filter));
+        }
+    };
+    constexpr int kRounds = 2000;
+    castAll();
+    const auto start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) castAll();
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    return us / (kRounds * static_cast<double>(rays.size()));
+}
+
 // Ten warm-up calls of `frame`, then `frame` as the measured loop; reports
-// rays cast and heap allocations per frame.
+// rays cast and heap allocations per frame, and the frame's cost against
+// that of the rays it casts (the same rays cast again in this run).
 template <class Frame>
-void MeasureFrames(benchmark::State& state, Physics& world, Frame frame) {
+void MeasureFrames(benchmark::State& state, Physics& world, const std::string& what, Frame frame) {
     for (int i = 0; i < 10; ++i) frame();
     const uint64_t rays0 = world.RaysCast(), allocations0 = bench::Allocations();
+    const auto start = Clock::now();
     for (auto _ : state) frame();
+    const double frameUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
     const double frames = static_cast<double>(state.iterations());
-    state.counters["rays_per_frame"] = static_cast<double>(world.RaysCast() - rays0) / frames;
+    const double rays = static_cast<double>(world.RaysCast() - rays0) / frames;
+    state.counters["rays_per_frame"] = rays;
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocations0) / frames;
+    std::vector<RayQuery> log;
+    log.reserve(256);
+    world.LogRays(&log);
+    frame();
+    world.LogRays(nullptr);
+    if (log.empty()) return;
+    const double rayUs = RayCost(world, log);
+    state.counters["ray_us"] = rayUs;
+    bench::ReportGoal("blob physics frame, " + what + " / (its rays x one of its rays)", frameUs / (rays * rayUs), 1.5,
+                      "x");
 }
 
 void BM_PhysicsFrameResting(benchmark::State& state) {
@@ -54,7 +98,7 @@ void BM_PhysicsFrameResting(benchmark::State& state) {
         return;
     }
     Character2DPhysics& physics = *sandbox.physics;
-    MeasureFrames(state, sandbox.engine->GetPhysics(), [&] { physics.OnAfterFrame(); });
+    MeasureFrames(state, sandbox.engine->GetPhysics(), "resting", [&] { physics.OnAfterFrame(); });
     if (!physics.Grounded) state.SkipWithError("the blob is not resting");
 }
 BENCHMARK(BM_PhysicsFrameResting);
@@ -70,7 +114,7 @@ void BM_PhysicsFrameFalling(benchmark::State& state) {
     // High above the floor with a steady fall; put back every frame so that
     // it never lands (the put-back is part of the measured time).
     const Vec3 start{1200, 800, 0};
-    MeasureFrames(state, sandbox.engine->GetPhysics(), [&] {
+    MeasureFrames(state, sandbox.engine->GetPhysics(), "falling", [&] {
         physics.GetTransform().SetPosition(start);
         physics.Velocity = {120, -300, 0};
         physics.OnAfterFrame();
@@ -82,4 +126,4 @@ BENCHMARK(BM_PhysicsFrameFalling);
 }  // namespace
 }  // namespace sq
 
-BENCHMARK_MAIN();
+

@@ -1,16 +1,21 @@
 // Whole frames of every shipped level with the blob walking and dashing by a
-// fixed script; one broad-phase ray in the same level; heap allocations per
-// steady-state frame; level load; cold start to the first frame.
+// fixed script and under its solution replay; how the frame grows with the
+// level (100 copies of Playground, 1000 far platforms); one broad-phase ray in
+// the same level; heap allocations per steady-state frame; level load; cold
+// start to the first frame.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "Goals.h"
 #include "LevelRun.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -28,6 +33,36 @@ namespace {
 // buffers have reached their sizes.
 constexpr int kWarmUpFrames = 120;
 
+using Clock = std::chrono::steady_clock;
+
+// Frame times of one run, in microseconds.
+class FrameTimes {
+public:
+    FrameTimes() { times_.reserve(1 << 16); }
+    template <class Fn>
+    auto Time(Fn&& fn) {
+        const auto start = Clock::now();
+        auto result = fn();
+        times_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        return result;
+    }
+    double Mean() const {
+        double sum = 0;
+        for (double t : times_) sum += t;
+        return times_.empty() ? 0 : sum / static_cast<double>(times_.size());
+    }
+    double Percentile(double p) {
+        if (times_.empty()) return 0;
+        std::vector<double> sorted = times_;
+        const size_t at = std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())));
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(at), sorted.end());
+        return sorted[at];
+    }
+
+private:
+    std::vector<double> times_;
+};
+
 void BM_Frame(benchmark::State& state, const std::string& level, bool draw) {
     LevelRun run(level, draw);
     if (!run.Ok()) {
@@ -39,8 +74,9 @@ void BM_Frame(benchmark::State& state, const std::string& level, bool draw) {
     const uint64_t rays0 = physics.RaysCast();
     uint64_t allocations = 0, restartRays = 0;
     uint64_t allocations0 = Allocations();
+    FrameTimes times;
     for (auto _ : state) {
-        if (!run.Frame()) {
+        if (!times.Time([&] { return run.Frame(); })) {
             state.PauseTiming();
             allocations += Allocations() - allocations0;
             const uint64_t before = physics.RaysCast();
@@ -56,6 +92,92 @@ void BM_Frame(benchmark::State& state, const std::string& level, bool draw) {
     state.counters["rays_per_frame"] = static_cast<double>(physics.RaysCast() - rays0 - restartRays) / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["objects"] = static_cast<double>(run.GetEngine().GetScene().Objects().size());
+    if (draw) ReportGoal(level + ": whole frame with the 1280x720 headless draw", times.Mean() / 1000, 8, "ms");
+}
+
+// A level's solution replay, played again and again from a fresh load (one
+// whole pass first as a warm-up): the mean and the 99th percentile of the
+// frame times, and heap allocations per frame (malloc and operator new; load
+// excluded), with or without drawing.
+void BM_Replay(benchmark::State& state, const std::string& level, bool draw) {
+    LevelRun run(level, draw, Script::Solution);
+    if (!run.Ok()) {
+        state.SkipWithError(("cannot load " + level + " or its replay").c_str());
+        return;
+    }
+    // Drawn frames are slow: a couple of seconds warm the draw caches.
+    if (draw) {
+        for (int i = 0; i < kWarmUpFrames; ++i) run.Frame();
+    } else {
+        while (run.Frame()) {
+        }
+        run.Restart();
+    }
+    uint64_t allocations = 0, news = 0;
+    uint64_t allocations0 = Allocations(), news0 = NewAllocations();
+    FrameTimes times;
+    for (auto _ : state) {
+        if (!times.Time([&] { return run.Frame(); })) {
+            state.PauseTiming();
+            allocations += Allocations() - allocations0;
+            news += NewAllocations() - news0;
+            run.Restart();
+            allocations0 = Allocations();
+            news0 = NewAllocations();
+            state.ResumeTiming();
+        }
+    }
+    allocations += Allocations() - allocations0;
+    news += NewAllocations() - news0;
+    const double frames = static_cast<double>(state.iterations());
+    const double mean = times.Mean(), p99 = times.Percentile(0.99);
+    state.counters["mean_us"] = mean;
+    state.counters["p99_us"] = p99;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["new_per_frame"] = static_cast<double>(news) / frames;
+    const std::string what = level + " replay" + (draw ? " drawn" : "");
+    if (!draw) {
+        ReportGoal(what + ": mean logic and physics per frame", mean, 30, "us");
+        ReportGoal(what + ": 99th percentile per frame", p99, 60, "us");
+    }
+    ReportGoal(what + ": heap allocations per frame (malloc)", static_cast<double>(allocations) / frames, 0, "");
+}
+
+// Playground against a larger level in the same run, frame by frame in
+// turn (no draw), both played by Playground's solution replay: the large
+// level holds Playground at its own place, so the blob does the same in both.
+// Reports the large level's frame as a multiple of Playground's, and the
+// cost each of `extraObjects` far objects adds (microseconds per frame).
+void BM_Scaling(benchmark::State& state, const std::string& big, int extraObjects, const std::string& goal,
+                double limit) {
+    LevelRun base("Playground", false, Script::Solution);
+    LevelRun large(BigLevel(big), false, Script::Solution, "Playground");
+    if (!base.Ok() || !large.Ok()) {
+        state.SkipWithError(("cannot load " + big).c_str());
+        return;
+    }
+    FrameTimes baseTimes, largeTimes;
+    for (auto _ : state) {
+        const bool more = baseTimes.Time([&] { return base.Frame(); });
+        largeTimes.Time([&] { return large.Frame(); });
+        if (!more) {
+            state.PauseTiming();
+            base.Restart();
+            large.Restart();
+            state.ResumeTiming();
+        }
+    }
+    const double ratio = largeTimes.Mean() / baseTimes.Mean();
+    const double perObject = (largeTimes.Mean() - baseTimes.Mean()) / std::max(1, extraObjects);
+    state.counters["playground_us"] = baseTimes.Mean();
+    state.counters["level_us"] = largeTimes.Mean();
+    state.counters["ratio"] = ratio;
+    if (extraObjects > 0) {
+        state.counters["us_per_object"] = perObject;
+        ReportGoal(goal, perObject, limit, "us");
+    } else {
+        ReportGoal(goal, ratio, limit, "x");
+    }
 }
 
 // One ray of the kind the blob casts (from its centre, on the Platform
@@ -88,18 +210,23 @@ void BM_RayQuery(benchmark::State& state, const std::string& level) {
 
 // With the prefabs already read (a level change in a running game), and
 // with every prefab read afresh (the first level of a run).
-void BM_LevelLoad(benchmark::State& state, const std::string& level, bool coldPrefabs) {
+void BM_LevelLoad(benchmark::State& state, const std::string& level, bool coldPrefabs, double goalMs) {
     Log::SetPrinting(false);
     Engine engine(HeadlessOptions());
     if (!engine.LoadSceneNow(level).ok()) {
         state.SkipWithError(("cannot load " + level).c_str());
         return;
     }
+    const auto start = Clock::now();
     for (auto _ : state) {
         if (coldPrefabs) ClearPrefabCache();
         benchmark::DoNotOptimize(engine.LoadSceneNow(level).ok());
     }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(engine.GetScene().Objects().size());
+    if (goalMs > 0)
+        ReportGoal("level load, " + std::filesystem::path(level).stem().string() + " (prefabs read)", ms, goalMs, "ms");
 }
 
 // Engine up (video, renderer, services, scene list), the first level
@@ -121,6 +248,7 @@ void BM_ColdStartInProcess(benchmark::State& state, const std::string& level) {
 // The game's own executable from exec to exit, headless for one frame: what
 // a player waits for minus the window opening.
 void BM_ColdStartProcess(benchmark::State& state, const std::string& level) {
+    const auto start = Clock::now();
     const std::string dataDir = HeadlessOptions().dataDir;
     std::vector<std::string> args = {SQUIDGE_BINARY, "--headless", "--frames", "1", "--level", level, "--data-dir",
                                      dataDir};
@@ -142,6 +270,9 @@ void BM_ColdStartProcess(benchmark::State& state, const std::string& level) {
             return;
         }
     }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                      static_cast<double>(state.iterations());
+    ReportGoal("cold start to the first frame, the whole executable", ms, 100, "ms");
 }
 
 const bool kRegistered = [] {
@@ -153,11 +284,32 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(("BM_Frame/" + level + "/no_draw").c_str(), BM_Frame, level, false)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_RayQuery/" + level).c_str(), BM_RayQuery, level);
-        benchmark::RegisterBenchmark(("BM_LevelLoad/" + level).c_str(), BM_LevelLoad, level, false)
+        benchmark::RegisterBenchmark(("BM_LevelLoad/" + level).c_str(), BM_LevelLoad, level, false, 0.0)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_LevelLoad/" + level + "/fresh_prefabs").c_str(), BM_LevelLoad, level, true)
+        benchmark::RegisterBenchmark(("BM_LevelLoad/" + level + "/fresh_prefabs").c_str(), BM_LevelLoad, level, true,
+                                     0.0)
+            ->Unit(benchmark::kMicrosecond);
+        if (SolutionReplayPath(level).empty()) continue;
+        benchmark::RegisterBenchmark(("BM_Replay/" + level).c_str(), BM_Replay, level, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Replay/" + level + "/draw").c_str(), BM_Replay, level, true)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("BM_Scaling/Playground-x10", BM_Scaling, "Playground-x10", 0,
+                                 "Playground x10 frame / Playground frame", 2.0)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Scaling/Playground-x100", BM_Scaling, "Playground-x100", 0,
+                                 "Playground x100 frame / Playground frame", 2.0)
+        ->Unit(benchmark::kMicrosecond);
+    // Nothing measurable: a thousand of them together add under a microsecond.
+    benchmark::RegisterBenchmark("BM_Scaling/far_hard", BM_Scaling, "Playground-far-hard", 1000,
+                                 "one off-screen hard platform, per frame", 0.001)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_Scaling/far_deformable", BM_Scaling, "Playground-far-deformable", 1000,
+                                 "one untouched settled deformable platform, per frame", 0.2)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_LevelLoad/Playground-x100", BM_LevelLoad, BigLevel("Playground-x100"), false, 30.0)
+        ->Unit(benchmark::kMillisecond);
     if (!levels.empty()) {
         benchmark::RegisterBenchmark("BM_ColdStart/in_process", BM_ColdStartInProcess, levels.front())
             ->Unit(benchmark::kMillisecond)

@@ -301,6 +301,7 @@ bool PrepareRay(Vec2 origin, Vec2& direction, float distance) {
 
 int Physics::Raycast(Vec2 origin, Vec2 direction, float distance, std::span<RayHit> results, const QueryFilter& filter) {
     ++raysCast_;
+    if (rayLog_) rayLog_->push_back({origin, direction, distance, filter, static_cast<int>(results.size())});
     if (results.empty() || !PrepareRay(origin, direction, distance)) return 0;
     SyncTransforms();
     auto& hits = impl_->hits;
@@ -319,6 +320,7 @@ RayHit Physics::Raycast(Vec2 origin, Vec2 direction, float distance, const Query
 
 void Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance, std::vector<RayHit>& out, const QueryFilter& filter) {
     ++raysCast_;
+    if (rayLog_) rayLog_->push_back({origin, direction, distance, filter, 0});
     out.clear();
     if (!PrepareRay(origin, direction, distance)) return;
     SyncTransforms();

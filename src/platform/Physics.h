@@ -39,6 +39,15 @@ struct QueryFilter {
     bool hitTriggers = true;
 };
 
+// One ray as it was asked for (see Physics::LogRays).
+struct RayQuery {
+    Vec2 origin;
+    Vec2 direction;
+    float distance = 0;
+    QueryFilter filter;
+    int maxHits = 1;  // 0: every hit
+};
+
 class Physics {
 public:
     Physics();
@@ -68,6 +77,9 @@ public:
 
     // Rays cast since start (benchmarks report rays per frame).
     uint64_t RaysCast() const { return raysCast_; }
+    // While set, every ray asked for is appended to `log` (null stops), so a
+    // benchmark can time the very rays a component casts.
+    void LogRays(std::vector<RayQuery>* log) { rayLog_ = log; }
 
     // Used by Collider.
     void Register(Collider* collider);
@@ -78,6 +90,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     uint64_t raysCast_ = 0;
+    std::vector<RayQuery>* rayLog_ = nullptr;
 };
 
 }  // namespace sq
