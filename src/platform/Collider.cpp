@@ -24,9 +24,6 @@ void BuildPointList(const geom::Affine2& toWorld, Vec2 offset, std::span<const V
     for (size_t i = 0; i < local.size(); ++i) out.points[i] = toWorld.Apply(local[i] + offset);
 }
 
-// Compares and copies without allocating while the point count stays.
-bool SamePoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) { return a == b; }
-
 }  // namespace
 
 // ---- Collider ----
@@ -62,7 +59,7 @@ void Collider::SetOffset(Vec2 value) {
 void Collider::EnsureWorld() const {
     const Transform& transform = GetTransform();
     uint64_t version = transform.Version();
-    if (!shapeDirty_ && version == builtVersion_ && builtOffset_ == offset && !ShapeFieldsChanged()) return;
+    if (!shapeDirty_ && version == builtVersion_) return;
     Vec3 origin = transform.TransformPoint(Vec3{0, 0, 0});
     geom::Affine2 toWorld;
     toWorld.origin = origin.xy();
@@ -71,8 +68,6 @@ void Collider::EnsureWorld() const {
     worldZ_ = origin.z;
     BuildWorldShape(toWorld, world_);
     geom::FinishShape(world_);
-    RememberShapeFields();
-    builtOffset_ = offset;
     builtVersion_ = version;
     shapeDirty_ = false;
 }
@@ -152,9 +147,6 @@ void BoxCollider::BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape
     BuildPointList(toWorld, offset, local, geom::ShapeKind::Polygon, out);
 }
 
-bool BoxCollider::ShapeFieldsChanged() const { return size != builtSize_; }
-void BoxCollider::RememberShapeFields() const { builtSize_ = size; }
-
 // ---- CircleCollider ----
 
 void CircleCollider::SetRadius(float value) {
@@ -170,18 +162,12 @@ void CircleCollider::BuildWorldShape(const geom::Affine2& toWorld, geom::WorldSh
     out.radius = std::fabs(radius) * scale;
 }
 
-bool CircleCollider::ShapeFieldsChanged() const { return radius != builtRadius_; }
-void CircleCollider::RememberShapeFields() const { builtRadius_ = radius; }
-
 // ---- PointListCollider, PolygonCollider ----
 
 void PointListCollider::SetPoints(std::span<const Vec2> newPoints) {
     points.assign(newPoints.begin(), newPoints.end());
     ShapeChanged();
 }
-
-bool PointListCollider::ShapeFieldsChanged() const { return !SamePoints(points, builtPoints_); }
-void PointListCollider::RememberShapeFields() const { builtPoints_.assign(points.begin(), points.end()); }
 
 void PolygonCollider::BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const {
     BuildPointList(toWorld, offset, points,

@@ -4,9 +4,11 @@
 // the object's world transform: position, rotation and lossy scale, so a unit
 // box scaled (240, 48) is a 240 x 48 box.
 //
-// Shape fields may be written directly; the next physics step picks the change
-// up. Code that queries right after writing one calls ShapeChanged() (the
-// setters do it for you).
+// Shape fields are written through the setters (SetSize, SetRadius,
+// SetPoints, SetOffset); code that writes a field directly (isTrigger
+// included) calls ShapeChanged() afterwards. Until then queries and trigger
+// volumes keep the shape they last saw: nothing compares the fields to notice
+// a change, so an unchanged collider costs nothing per step.
 //
 // Trigger volumes (isTrigger) report, once per physics step, the colliders
 // of other objects that overlap them (any layer; a collider never meets
@@ -17,6 +19,8 @@
 // up. Enter comes on the first step of an overlap, Stay on each later one,
 // Leave on the first step without it, or when either collider is switched
 // off; a destroyed collider's contacts end silently. Two triggers meet once.
+// Only pairs with a collider whose shape changed since the last step are
+// tested again; the others keep their overlap.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,6 +37,11 @@ public:
     // Designer fields.
     bool isTrigger = false;  // a volume that raises enter/stay/leave; rays still see it
     Vec2 offset{};           // local units, added to every shape point before the transform
+    // Set by code, not designers: a trigger volume that only cares about some
+    // colliders pairs with no others, so neither side hears of those (a
+    // platform's contact volume lying on its own platform for ever costs
+    // nothing). Asked when either shape changes; null: every collider.
+    bool (*meetsOnly)(const Collider& other) = nullptr;
 
     ~Collider() override;
 
@@ -62,10 +71,6 @@ public:
 protected:
     // Fills `out` (kind, points or center/radius) in world space.
     virtual void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const = 0;
-    // True when the shape fields differ from the ones the cached shape was built from.
-    virtual bool ShapeFieldsChanged() const = 0;
-    // Records the fields the shape is being built from.
-    virtual void RememberShapeFields() const = 0;
 
 private:
     friend class Physics;
@@ -75,7 +80,6 @@ private:
     mutable geom::WorldShape world_;
     mutable float worldZ_ = 0;
     mutable uint64_t builtVersion_ = 0;
-    mutable Vec2 builtOffset_{};
     mutable bool shapeDirty_ = true;
 
     // Physics bookkeeping.
@@ -84,6 +88,7 @@ private:
     int proxyId_ = -1;
     int registeredIndex_ = -1;
     bool queuedDirty_ = false;
+    bool queuedMoved_ = false;  // its shape was rebuilt since the last trigger pass
     bool reportedBad_ = false;  // a warning about bad geometry was logged
     Vec2 proxyCenter_{};
     uint32_t serial_ = 0;  // registration order: deterministic tie-breaks and contact keys
@@ -97,11 +102,6 @@ public:
 
 protected:
     void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() const override;
-
-private:
-    mutable Vec2 builtSize_{};
 };
 
 class CircleCollider : public Collider {
@@ -112,28 +112,17 @@ public:
 
 protected:
     void BuildWorldShape(const geom::Affine2& toWorld, geom::WorldShape& out) const override;
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() const override;
-
-private:
-    mutable float builtRadius_ = 0;
 };
 
 // Shapes given by a list of local points; rewriting the list every physics
-// step is cheap (no allocation while the count stays).
+// step is cheap (no allocation while the count stays), but a writer that
+// knows nothing changed should not: every rewrite counts as a move.
 class PointListCollider : public Collider {
 public:
     std::vector<Vec2> points;  // local units
 
     void SetPoints(std::span<const Vec2> newPoints);
     void SetPoints(const std::vector<Vec2>& newPoints) { SetPoints(std::span<const Vec2>(newPoints)); }
-
-protected:
-    bool ShapeFieldsChanged() const override;
-    void RememberShapeFields() const override;
-
-private:
-    mutable std::vector<Vec2> builtPoints_;
 };
 
 // Any simple polygon, concave allowed, either winding. Fewer than 3 points

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "platform/Collider.h"
 #include "platform/Geometry.h"
@@ -58,6 +59,8 @@ struct Physics::Impl {
     std::shared_ptr<bool> life = std::make_shared<bool>(true);
     std::vector<Collider*> colliders;
     std::vector<Collider*> dirty;
+    // Shapes rebuilt since the last trigger pass: only their pairs can change.
+    std::vector<Collider*> moved;
     uint32_t nextSerial = 0;
 
     // Per-query scratch, reused so that steady-state queries never allocate.
@@ -65,6 +68,7 @@ struct Physics::Impl {
     std::vector<RayHit> hits;
     std::vector<Contact> contacts;
     std::vector<Contact> current;
+    std::vector<Contact> merged;
     std::vector<Event> events;
 
     // Ray state for the tree's callback.
@@ -111,6 +115,36 @@ struct Physics::Impl {
         // equally near colliders (ties) in play. Must stay above 0 (0 stops the walk).
         float fraction = rayBest / rayLength;
         return std::min(1.0f, fraction * (1.0f + 1e-4f) + 1e-6f);
+    }
+
+    void Moved(Collider* c) {
+        if (c->queuedMoved_) return;
+        c->queuedMoved_ = true;
+        moved.push_back(c);
+    }
+
+    // Whether `trigger` reports `other` at all (shapes aside).
+    static bool Pairs(const Collider* trigger, const Collider* other) {
+        if (!trigger->isTrigger || other == trigger || &other->GetObject() == &trigger->GetObject()) return false;
+        // Two triggers meet once, from the side registered first.
+        if (other->isTrigger && other->serial_ < trigger->serial_) return false;
+        if (trigger->meetsOnly && !trigger->meetsOnly(*other)) return false;
+        if (other->isTrigger && other->meetsOnly && !other->meetsOnly(*trigger)) return false;
+        return true;
+    }
+
+    bool InTree(const Collider* c) const {
+        const size_t index = static_cast<size_t>(c->registeredIndex_);
+        return c->proxyId_ >= 0 && index < colliders.size() && colliders[index] == c;
+    }
+
+    void AddContact(Collider* trigger, Collider* other) {
+        if (!Pairs(trigger, other) || !trigger->Overlaps(*other)) return;
+        Contact contact;
+        contact.key = (uint64_t{trigger->serial_} << 32) | other->serial_;
+        contact.trigger = Weak<Collider>(trigger);
+        contact.other = Weak<Collider>(other);
+        current.push_back(std::move(contact));
     }
 
     void QueryBounds(const Bounds& b) {
@@ -254,6 +288,8 @@ void Physics::Unregister(Collider* collider) {
     }
     if (collider->queuedDirty_) std::erase(impl_->dirty, collider);
     collider->queuedDirty_ = false;
+    if (collider->queuedMoved_) std::erase(impl_->moved, collider);
+    collider->queuedMoved_ = false;
     collider->registeredIndex_ = -1;
     collider->physics_ = nullptr;
     collider->physicsLife_.reset();
@@ -272,6 +308,7 @@ void Physics::SyncTransforms() {
     for (Collider* c : dirty) {
         c->queuedDirty_ = false;
         impl_->UpdateProxy(c);
+        impl_->Moved(c);
     }
     dirty.clear();
 }
@@ -280,6 +317,8 @@ void Physics::ResetContacts() {
     impl_->contacts.clear();
     impl_->current.clear();
     impl_->events.clear();
+    // Every pair is found afresh, kept-across-loads colliders' too.
+    for (Collider* c : impl_->colliders) impl_->Moved(c);
 }
 
 // ---- rays ----
@@ -387,31 +426,46 @@ int Physics::OverlapBox(Vec2 center, Vec2 size, float angleDegrees, std::vector<
 
 void Physics::Step(Scene& /*scene*/) {
     Impl& m = *impl_;
-    // Shape fields written directly since the last step.
-    for (Collider* c : m.colliders)
-        if (c->ShapeFieldsChanged() || c->builtOffset_ != c->offset) MarkDirty(c);
     SyncTransforms();
 
     m.current.clear();
-    for (size_t i = 0; i < m.colliders.size(); ++i) {
-        Collider* trigger = m.colliders[i];
-        if (!trigger->isTrigger || trigger->proxyId_ < 0 || !trigger->IsActiveAndEnabled()) continue;
-        m.QueryBounds(trigger->world_.bounds);
-        for (Collider* other : m.candidates) {
-            if (other == trigger || &other->GetObject() == &trigger->GetObject()) continue;
-            if (!other->IsActiveAndEnabled()) continue;
-            // Two triggers meet once, from the side registered first.
-            if (other->isTrigger && other->serial_ < trigger->serial_) continue;
-            if (!trigger->Overlaps(*other)) continue;
-            Impl::Contact contact;
-            contact.key = (uint64_t{trigger->serial_} << 32) | other->serial_;
-            contact.trigger = Weak<Collider>(trigger);
-            contact.other = Weak<Collider>(other);
-            m.current.push_back(std::move(contact));
+    // A pair whose two shapes stayed as they were keeps its overlap.
+    for (const Impl::Contact& old : m.contacts) {
+        Collider* trigger = old.trigger.get();
+        Collider* other = old.other.get();
+        if (!trigger || !other || trigger->queuedMoved_ || other->queuedMoved_) continue;
+        if (!m.InTree(trigger) || !m.InTree(other) || !trigger->isTrigger) continue;
+        if (!trigger->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) continue;
+        m.current.push_back(old);
+    }
+    // Pairs with a changed shape on either side are tested again.
+    const size_t kept = m.current.size();
+    for (Collider* c : m.moved) {
+        if (c->proxyId_ < 0 || !c->IsActiveAndEnabled()) continue;
+        m.QueryBounds(c->world_.bounds);
+        for (Collider* o : m.candidates) {
+            if (o == c || !o->IsActiveAndEnabled()) continue;
+            if (c->isTrigger) m.AddContact(c, o);
+            if (o->isTrigger) m.AddContact(o, c);
         }
     }
-    std::sort(m.current.begin(), m.current.end(),
-              [](const Impl::Contact& a, const Impl::Contact& b) { return a.key < b.key; });
+    for (Collider* c : m.moved) c->queuedMoved_ = false;
+    m.moved.clear();
+    // The kept pairs are in key order already; the retested ones may come
+    // twice (when both sides changed, each found the other).
+    if (m.current.size() > kept) {
+        auto byKey = [](const Impl::Contact& a, const Impl::Contact& b) { return a.key < b.key; };
+        const auto retested = m.current.begin() + static_cast<std::ptrdiff_t>(kept);
+        std::sort(retested, m.current.end(), byKey);
+        m.current.erase(std::unique(retested, m.current.end(),
+                                    [](const Impl::Contact& a, const Impl::Contact& b) { return a.key == b.key; }),
+                        m.current.end());
+        m.merged.clear();
+        std::merge(m.current.begin(), m.current.begin() + static_cast<std::ptrdiff_t>(kept),
+                   m.current.begin() + static_cast<std::ptrdiff_t>(kept), m.current.end(), std::back_inserter(m.merged),
+                   byKey);
+        m.current.swap(m.merged);
+    }
 
     // Merge last step's contacts with this step's (both sorted by key).
     m.events.clear();

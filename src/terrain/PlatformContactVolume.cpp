@@ -5,6 +5,7 @@
 #include "platform/Collider.h"
 #include "platform/Scene.h"
 #include "terrain/MalleablePlatform.h"
+#include "terrain/TerrainPlayer.h"
 
 namespace sq {
 
@@ -20,6 +21,8 @@ PlatformContactVolume* PlatformContactVolume::AttachTo(MalleablePlatform& platfo
     auto* box = child->GetComponent<BoxCollider>();
     if (!box) box = child->AddComponent<BoxCollider>();
     box->isTrigger = true;
+    // It lies on its own platform and its neighbours for ever; only the blob counts.
+    box->meetsOnly = &TerrainPlayer::IsPlayer;
     // The box lives in the platform's unit square: the margin in units
     // becomes a share of each side.
     const Vec3 s = owner.GetTransform().LossyScale();

@@ -238,7 +238,8 @@ TEST_F(PhysicsTest, ShapeFieldChangesReachTheQueries) {
     EXPECT_NEAR(physics.Raycast({0, 0}, {1, 0}, 100).distance, 8, kTol);
     box->SetSize({6, 6});
     EXPECT_NEAR(physics.Raycast({0, 0}, {1, 0}, 100).distance, 7, kTol);
-    box->size = {20, 20};  // a plain write is picked up by the next physics step
+    box->size = {20, 20};  // a plain write counts once ShapeChanged() says so
+    box->ShapeChanged();
     engine.Step(0.02f);
     EXPECT_NEAR(physics.Raycast({-10, 0}, {1, 0}, 100).distance, 10, kTol);
 
