@@ -180,9 +180,14 @@ private:
 // Base of every component. Every engine call has an empty default; a
 // component overrides what it needs. Calls come in this order each frame:
 // physics steps (OnPhysicsStep, then trigger calls), OnFrame, timed
-// sequences, OnAfterFrame.
+// sequences, OnAfterFrame. The empty defaults of the per-step and per-frame
+// calls also tell the engine that the component has no use for them, so a
+// level full of objects that never update costs nothing per frame.
 class Component {
 public:
+    // The repeating engine calls, as bits of UnusedCalls().
+    enum Call : uint8_t { kFrameCall = 1, kAfterFrameCall = 2, kPhysicsStepCall = 4, kTriggerStayCall = 8 };
+
     virtual ~Component();
 
     Object& GetObject() const { return *object_; }
@@ -204,11 +209,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
-    virtual void OnPhysicsStep() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
+    // An override never calls this default: it tells the engine that the
+    // component ignores stays.
+    virtual void OnTriggerStay(Collider& /*other*/) { unusedCalls_ |= kTriggerStayCall; }
     virtual void OnTriggerLeave(Collider& /*other*/) {}
     virtual void OnDestroy() {}
     // Called when this object's (or an ancestor's) transform changed.
@@ -217,11 +221,21 @@ public:
     virtual void DumpState(StateDump& /*root*/) const {}
 
     std::shared_ptr<bool> Life() const { return life_; }
+    // The repeating calls whose empty default ran: the engine skips them from then on.
+    uint8_t UnusedCalls() const { return unusedCalls_; }
 
 private:
     friend class Object;
     friend class Scene;
+    // The repeating engine calls (see the order above). Their defaults are
+    // private so that an override cannot call them (Base::OnFrame() does
+    // not compile): reaching one means the component has no use for it.
+    virtual void OnFrame() { unusedCalls_ |= kFrameCall; }
+    virtual void OnAfterFrame() { unusedCalls_ |= kAfterFrameCall; }
+    virtual void OnPhysicsStep() { unusedCalls_ |= kPhysicsStepCall; }
+
     Object* object_ = nullptr;
+    uint8_t unusedCalls_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -225,6 +225,7 @@ struct Physics::Impl {
             if (i >= components.size()) return;
             Component* component = components[i].get();
             if (component->IsDestroyed()) continue;
+            if (kind == EventKind::Stay && (component->UnusedCalls() & Component::kTriggerStayCall)) continue;
             switch (kind) {
                 case EventKind::Enter: component->OnTriggerEnter(*arg); break;
                 case EventKind::Stay: component->OnTriggerStay(*arg); break;

@@ -28,6 +28,10 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
 
 void Scene::ComponentAdded(Component* component) {
     components_.push_back(component);
+    frameCalls_.push_back(component);
+    afterFrameCalls_.push_back(component);
+    physicsStepCalls_.push_back(component);
+    unstarted_.push_back(component);
     if (Building()) {
         pendingCreate_.push_back(component);
         return;
@@ -202,8 +206,9 @@ void Scene::FlushDestroyed() {
                 }
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_ || c->object_->destroyed_; });
-    std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_ || c->object_->destroyed_; });
+    auto gone = [](Component* c) { return c->destroyed_ || c->object_->destroyed_; };
+    for (auto* list : {&components_, &frameCalls_, &afterFrameCalls_, &physicsStepCalls_, &unstarted_, &pendingCreate_})
+        std::erase_if(*list, gone);
     for (auto& o : objects_)
         if (!o->destroyed_)
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
@@ -228,28 +233,38 @@ void Scene::Clear() {
 }
 
 template <class Fn>
-void Scene::ForLive(Fn&& fn) {
+void Scene::ForLive(std::vector<Component*>& list, uint8_t call, Fn&& fn) {
     // Index loop: components added during the calls are appended and skipped
     // until they have had their first frame.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    bool unused = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c->started_ || !c->IsActiveAndEnabled()) continue;
         fn(c);
+        unused |= (c->unusedCalls_ & call) != 0;
     }
+    if (unused) std::erase_if(list, [call](Component* c) { return (c->unusedCalls_ & call) != 0; });
 }
 
 void Scene::RunFirstFrames() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    bool started = false;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->started_ || !c->created_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        started = true;
         c->OnFirstFrame();
     }
+    if (started) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
-void Scene::RunPhysicsStep() { ForLive([](Component* c) { c->OnPhysicsStep(); }); }
-void Scene::RunFrame() { ForLive([](Component* c) { c->OnFrame(); }); }
-void Scene::RunAfterFrame() { ForLive([](Component* c) { c->OnAfterFrame(); }); }
+void Scene::RunPhysicsStep() {
+    ForLive(physicsStepCalls_, Component::kPhysicsStepCall, [](Component* c) { c->OnPhysicsStep(); });
+}
+void Scene::RunFrame() { ForLive(frameCalls_, Component::kFrameCall, [](Component* c) { c->OnFrame(); }); }
+void Scene::RunAfterFrame() {
+    ForLive(afterFrameCalls_, Component::kAfterFrameCall, [](Component* c) { c->OnAfterFrame(); });
+}
 
 void Scene::ForEachComponent(const std::function<void(Component&)>& fn, bool activeOnly) const {
     for (size_t i = 0; i < components_.size(); ++i) {

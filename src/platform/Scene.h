@@ -76,7 +76,9 @@ private:
     void DeliverEnable(Component* c);
     void DeliverDisable(Component* c);
     void DestroyNow(Object* object);
-    template <class Fn> void ForLive(Fn&& fn);
+    // Runs `fn` on the live, started components of `list`; those whose
+    // empty default of `call` ran leave the list afterwards.
+    template <class Fn> void ForLive(std::vector<Component*>& list, uint8_t call, Fn&& fn);
 
     Engine& engine_;
     std::string name_;
@@ -87,6 +89,12 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     // Every component in creation order; destroyed entries are removed in FlushDestroyed.
     std::vector<Component*> components_;
+    // In creation order too: the components each repeating call still goes
+    // to, and those not yet given their first frame.
+    std::vector<Component*> frameCalls_;
+    std::vector<Component*> afterFrameCalls_;
+    std::vector<Component*> physicsStepCalls_;
+    std::vector<Component*> unstarted_;
     std::vector<Component*> pendingCreate_;
     bool hasPendingDestroy_ = false;
 };

@@ -19,7 +19,6 @@ void NonSquashPlatform::OnCreate() {
 }
 
 void NonSquashPlatform::OnFrame() {
-    Platform::OnFrame();
     // The fills wear the band's look, tint included. (They were given the
     // band's material when the meshes were built; the tint is what changes.)
     if (_meshRenderer)
