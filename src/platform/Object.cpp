@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 
 namespace sq {
@@ -227,6 +228,12 @@ void Object::NotifyTransformChanged() {
 // ---- Component ----
 
 Component::~Component() { *life_ = false; }
+
+Engine& Component::GetEngine() const { return object_->GetScene().GetEngine(); }
+
+const Time& Component::GetTime() const { return GetEngine().GetTime(); }
+
+float Component::DeltaTime() const { return GetTime().deltaTime; }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;

@@ -21,6 +21,8 @@ class Component;
 class Scene;
 class Collider;
 class StateDump;
+class Engine;
+struct Time;
 
 // A weak reference to an object or component: null once it is destroyed
 // (destruction requested counts, even before the end of the frame).
@@ -191,8 +193,18 @@ public:
     virtual ~Component();
 
     Object& GetObject() const { return *object_; }
+    // False for a component made on its own, outside any object (the mixer's
+    // own tests and tools); such a component has no scene and no engine.
+    bool OnObject() const { return object_ != nullptr; }
     Transform& GetTransform() const { return object_->GetTransform(); }
     Scene& GetScene() const { return object_->GetScene(); }
+    // The engine this component's scene belongs to: its services, and the
+    // time of the call being made (inside a physics step the fixed step).
+    Engine& GetEngine() const;
+    const Time& GetTime() const;
+    // Scaled seconds of this call: the frame's, or the fixed step inside a
+    // physics step. The one frame-time accessor gameplay reads.
+    float DeltaTime() const;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return enabled_ && object_->ActiveInHierarchy() && !destroyed_; }

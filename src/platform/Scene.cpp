@@ -27,6 +27,7 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
 }
 
 void Scene::ComponentAdded(Component* component) {
+    ++changes_;
     components_.push_back(component);
     frameCalls_.push_back(component);
     afterFrameCalls_.push_back(component);
@@ -68,6 +69,7 @@ void Scene::BeginBuild(std::string name, int buildIndex) {
 }
 
 void Scene::AbandonBuild() {
+    ++changes_;
     for (size_t i = buildFirstObject_; i < objects_.size(); ++i) {
         Object* o = objects_[i].get();
         o->destroyed_ = true;
@@ -96,6 +98,7 @@ void Scene::DeliverDisable(Component* c) {
 }
 
 void Scene::ActivationChanged(Object* object, bool nowActive) {
+    ++changes_;
     // The object and every descendant whose own flag lets it follow.
     std::vector<Object*> stack{object};
     while (!stack.empty()) {
@@ -122,6 +125,7 @@ void Scene::ActivationChanged(Object* object, bool nowActive) {
 }
 
 void Scene::ComponentEnabledChanged(Component* c) {
+    ++changes_;
     if (c->IsDestroyed() || !c->created_) return;
     if (c->enabled_ && c->object_->ActiveInHierarchy())
         DeliverEnable(c);
@@ -130,6 +134,7 @@ void Scene::ComponentEnabledChanged(Component* c) {
 }
 
 void Scene::Destroy(Object* object) {
+    ++changes_;
     if (!object || object->destroyed_) return;
     std::vector<Object*> stack{object};
     while (!stack.empty()) {
@@ -144,6 +149,7 @@ void Scene::Destroy(Object* object) {
 }
 
 void Scene::Destroy(Component* component) {
+    ++changes_;
     if (!component || component->destroyed_) return;
     *component->life_ = false;
     component->destroyed_ = true;
@@ -161,6 +167,7 @@ void Scene::DestroyImmediate(Object* object) {
 // memory is freed by FlushDestroyed, so loops over the scene never see a
 // dangling pointer.
 void Scene::DestroyNow(Object* object) {
+    ++changes_;
     std::vector<Object*> order;
     std::vector<Object*> stack{object};
     while (!stack.empty()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "platform/Services.h"
 
 namespace sq {
 
@@ -45,6 +46,27 @@ public:
     // Objects in creation order, destroyed ones excluded.
     void AllObjects(std::vector<Object*>& out) const;
     const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }
+
+    // ---- single-instance lookup ----
+    // The one way to reach a single-instance component (the player, a
+    // manager, the camera rig): ask the scene it lives in.
+    //
+    // FindFirst's answer, remembered until a component is added, destroyed,
+    // enabled or disabled, or its object (de)activated, so asking every frame
+    // scans the scene only after such a change.
+    template <class T> T* First(bool includeInactive = false);
+    // The T held for this scene: the first one that claimed the type, else
+    // what First finds (which is then held). Null when the scene has none.
+    template <class T> T* Single();
+    // `component` becomes the held T unless another live T is held; true
+    // when `component` is the held one afterwards.
+    template <class T> bool Claim(T& component);
+    // `component` becomes the held T whatever was held before.
+    template <class T> void Hold(T& component);
+    // Lets go of `component` if it is the held T.
+    template <class T> void Release(const T& component);
+    // Bumped by every change that can alter a FindFirst answer.
+    uint64_t Changes() const { return changes_; }
 
     // ---- used by the engine and the loaders ----
     // While a batch is open, created/enabled calls wait, so loaders can set
@@ -97,6 +119,8 @@ private:
     std::vector<Component*> unstarted_;
     std::vector<Component*> pendingCreate_;
     bool hasPendingDestroy_ = false;
+    uint64_t changes_ = 0;
+    Services services_;
 };
 
 template <class T>
@@ -116,6 +140,43 @@ void Scene::FindAll(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
         if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
     }
+}
+
+template <class T>
+T* Scene::First(bool includeInactive) {
+    Services::Search& search = services_.Remembered(&kServiceKey<T>, includeInactive);
+    if (!search.valid || search.changes != changes_) {
+        search.found = Weak<Component>(FindFirst<T>(includeInactive));
+        search.changes = changes_;
+        search.valid = true;
+    }
+    return static_cast<T*>(search.found.get());
+}
+
+template <class T>
+T* Scene::Single() {
+    if (Component* held = services_.Held(&kServiceKey<T>).get()) return static_cast<T*>(held);
+    T* found = First<T>();
+    if (found) services_.Held(&kServiceKey<T>) = Weak<Component>(found);
+    return found;
+}
+
+template <class T>
+bool Scene::Claim(T& component) {
+    Weak<Component>& held = services_.Held(&kServiceKey<T>);
+    if (!held) held = Weak<Component>(&component);
+    return held.get() == &component;
+}
+
+template <class T>
+void Scene::Hold(T& component) {
+    services_.Held(&kServiceKey<T>) = Weak<Component>(&component);
+}
+
+template <class T>
+void Scene::Release(const T& component) {
+    Weak<Component>& held = services_.Held(&kServiceKey<T>);
+    if (held.get() == &component) held.reset();
 }
 
 }  // namespace sq
