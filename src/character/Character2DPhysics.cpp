@@ -96,13 +96,8 @@ void Character2DPhysics::DumpState(StateDump& root) const {
 
 Vec2 Character2DPhysics::WorldOrigin() const { return Xy(GetTransform().Position()); }
 
-float Character2DPhysics::DeltaTime() const {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetTime().deltaTime : 0.0f;
-}
-
 RayHit Character2DPhysics::Cast(Vec2 origin, Vec2 direction, float length, uint32_t mask) {
-    return UtilityFunctions::Raycast(origin, direction, _raycastArray, length, mask);
+    return UtilityFunctions::Raycast(GetEngine().GetPhysics(), origin, direction, _raycastArray, length, mask);
 }
 
 bool Character2DPhysics::SideRaysFromLeft(Vec2 v, Vec2 n, bool falling) const {
@@ -508,19 +503,16 @@ void Character2DPhysics::ResetCollider(bool hardReset) {
     if (_colliderPoints.empty() || !_drawCharacter) return;
     RestShape();
     if (!hardReset) {
-        Engine* engine = Engine::Current();
-        if (engine) {
-            QueryFilter filter;
-            filter.layerMask = CollisionLayer;
-            const Vec2 origin = WorldOrigin();
-            for (size_t i = 0; i < restPoints_.size(); ++i)
-                if (engine->GetPhysics().OverlapPoint(origin + restPoints_[i], filter)) {
-                    FollowContour();
-                    WritePolygon();
-                    _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
-                    return;
-                }
-        }
+        QueryFilter filter;
+        filter.layerMask = CollisionLayer;
+        const Vec2 origin = WorldOrigin();
+        for (size_t i = 0; i < restPoints_.size(); ++i)
+            if (GetEngine().GetPhysics().OverlapPoint(origin + restPoints_[i], filter)) {
+                FollowContour();
+                WritePolygon();
+                _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
+                return;
+            }
     }
     for (size_t i = 0; i < _colliderPoints.size(); ++i) _colliderPoints[i].ContourPoint = restPoints_[i];
     ResetColliderNormals();
@@ -595,10 +587,9 @@ RayHit Character2DPhysics::FindColliderVertical(const Collider* collider, float 
 }
 
 RayHit Character2DPhysics::FindVertical(const Collider* collider, float y, float length, bool sides) {
-    Engine* engine = Engine::Current();
-    if (!engine || !collider || _colliderPoints.empty()) return {};
+    if (!collider || _colliderPoints.empty()) return {};
     const int n = ring_.N, a = ring_.A(), count = ring_.Count();
-    Physics& physics = engine->GetPhysics();
+    Physics& physics = GetEngine().GetPhysics();
     const Vec2 origin = WorldOrigin();
     const Vec2 dir{0, y};
     RayHit result;
@@ -630,18 +621,17 @@ RayHit Character2DPhysics::FindColliderHorizontal(const Collider* collider, bool
 
 RayHit Character2DPhysics::FindColliderHorizontal(const Collider* collider, float xDirection, float rayLength,
                                                   bool /*debug*/) {
-    Engine* engine = Engine::Current();
-    if (!engine || !collider || _colliderPoints.empty()) return {};
+    if (!collider || _colliderPoints.empty()) return {};
     const int n = ring_.N, a = ring_.A();
     const float x = xDirection;
+    Physics& physics = GetEngine().GetPhysics();
     // Along the ground under the leading corner.
     const Vec2 groundNormal = Xy(_colliderPoints[static_cast<size_t>(x < 0 ? 0 : 3 * a)].Normal);
     const Vec2 dir = UtilityFunctions::RotateVector(x * 90.0f, groundNormal).Normalized();
     const Vec2 origin = WorldOrigin();
     for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(x < 1 ? 1 + k : 3 * a - 1 - k);
-        engine->GetPhysics().RaycastAll(origin + _colliderPoints[i].ContourPoint - Vec2{x, 0} * SkinWidth, dir,
-                                        rayLength, allHits_);
+        physics.RaycastAll(origin + _colliderPoints[i].ContourPoint - Vec2{x, 0} * SkinWidth, dir, rayLength, allHits_);
         for (const RayHit& hit : allHits_)
             if (hit.collider == collider) return hit;
     }

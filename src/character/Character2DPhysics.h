@@ -97,7 +97,6 @@ private:
     Vec2 WorldOrigin() const;
     Vec2 World(Vec2 local) const { return WorldOrigin() + local; }
     RayHit Cast(Vec2 origin, Vec2 direction, float length, uint32_t mask);
-    float DeltaTime() const;
 
     RayHit FindVertical(const Collider* collider, float yDirection, float length, bool sideRays);
     RayHit GroundedHorizontalDetection(Vec3& d);

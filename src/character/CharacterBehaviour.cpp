@@ -150,11 +150,6 @@ Vec3 CharacterBehaviour::AnchorPosition() const {
     return anchor ? anchor->GetTransform().Position() : GetTransform().Position();
 }
 
-float CharacterBehaviour::DeltaTime() const {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetTime().deltaTime : 0.0f;
-}
-
 // ---- movement state and control ----
 
 void CharacterBehaviour::ChangeMovementState(MOVEMENTSTATE state) { _stateMachine.ChangeState(state); }
@@ -323,18 +318,17 @@ void CharacterBehaviour::ShowDashEffects() {
         streak->SetActive(true);
     }
     if (!DashExplosionParticleSystem.empty())
-        if (Engine* engine = Engine::Current())
-            if (Object* burst = engine->Instantiate(DashExplosionParticleSystem, centre)) {
-                auto tint = [](Object* o, Color c) {
-                    if (!o) return;
-                    for (const auto& comp : o->Components())
-                        if (auto* r = dynamic_cast<Renderer*>(comp.get())) r->material.SetColor("_StartColor", c);
-                };
-                const auto& children = burst->Children();
-                if (_drawCharacter && children.size() > 0) tint(children[0], _drawCharacter->MainDashParticleColor);
-                if (_drawCharacter && children.size() > 1) tint(children[1], _drawCharacter->AccentDashParticleColor);
-                StartSequence(*this, DestroyAfter(burst, kEffectLifetime));
-            }
+        if (Object* burst = GetEngine().Instantiate(DashExplosionParticleSystem, centre)) {
+            auto tint = [](Object* o, Color c) {
+                if (!o) return;
+                for (const auto& comp : o->Components())
+                    if (auto* r = dynamic_cast<Renderer*>(comp.get())) r->material.SetColor("_StartColor", c);
+            };
+            const auto& children = burst->Children();
+            if (_drawCharacter && children.size() > 0) tint(children[0], _drawCharacter->MainDashParticleColor);
+            if (_drawCharacter && children.size() > 1) tint(children[1], _drawCharacter->AccentDashParticleColor);
+            StartSequence(*this, DestroyAfter(burst, kEffectLifetime));
+        }
 }
 
 void CharacterBehaviour::DashingUpdate() {
@@ -577,7 +571,7 @@ void CharacterBehaviour::HorizontalImpactSound() { PlaySound(hitWallSound); }
 void CharacterBehaviour::PlaySound(const std::string& clip, float volume) {
     // Effects play through the music manager; a scene without one is silent.
     if (clip.empty()) return;
-    if (MusicManager* music = MusicManager::Instance()) music->PlaySound(clip, volume);
+    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(clip, volume);
 }
 
 void CharacterBehaviour::SetBodyVisible(bool visible) {
@@ -591,10 +585,11 @@ void CharacterBehaviour::SetGroundedSprite() {
     const int right = _drawCharacter->Ring().BottomRight();
     if (static_cast<int>(vertices.size()) <= right) return;
     const Vec2 origin = GetTransform().Position().xy();
-    const RayHit left = UtilityFunctions::Raycast(origin + vertices[0].xy(), {0, -1}, _raycastArray,
+    Physics& physics = GetEngine().GetPhysics();
+    const RayHit left = UtilityFunctions::Raycast(physics, origin + vertices[0].xy(), {0, -1}, _raycastArray,
                                                   kGroundedSpriteProbe, _platformLayerMask);
-    const RayHit rightHit = UtilityFunctions::Raycast(origin + vertices[static_cast<size_t>(right)].xy(), {0, -1},
-                                                      _raycastArray, kGroundedSpriteProbe, _platformLayerMask);
+    const RayHit rightHit = UtilityFunctions::Raycast(physics, origin + vertices[static_cast<size_t>(right)].xy(),
+                                                      {0, -1}, _raycastArray, kGroundedSpriteProbe, _platformLayerMask);
     if (left && rightHit) _sprite = "GroundedCurved";
     else if (left) _sprite = "GroundedRight";
     else if (rightHit) _sprite = "GroundedLeft";
@@ -654,14 +649,12 @@ void CharacterBehaviour::Die(Color crystalizeColor) {
         joystick->canUseButtonMove = false;
         joystick->ResetInputVector();
     }
-    if (Engine* engine = Engine::Current()) {
-        Preferences& prefs = engine->GetPrefs();
-        prefs.SetInt(StringHelper::DieCountInLevel, prefs.GetInt(StringHelper::DieCountInLevel) + 1);
-        if (prefs.GetInt(StringHelper::AcmDie10) == 0) {
-            const int count = prefs.GetInt(StringHelper::DieCount) + 1;
-            prefs.SetInt(StringHelper::DieCount, count);
-            if (count > kDieAchievementCount) prefs.SetInt(StringHelper::AcmDie10, 1);
-        }
+    Preferences& prefs = GetEngine().GetPrefs();
+    prefs.SetInt(StringHelper::DieCountInLevel, prefs.GetInt(StringHelper::DieCountInLevel) + 1);
+    if (prefs.GetInt(StringHelper::AcmDie10) == 0) {
+        const int count = prefs.GetInt(StringHelper::DieCount) + 1;
+        prefs.SetInt(StringHelper::DieCount, count);
+        if (count > kDieAchievementCount) prefs.SetInt(StringHelper::AcmDie10, 1);
     }
     if (_physics) _physics->SetEnabled(false);
     StartSequence(*this, DieRoutine(crystalizeColor), "die");
@@ -672,7 +665,7 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
     KillMovement(false);
     if (_input) _input->StopWalkingSounds();
     if (_drawCharacter) _drawCharacter->CanAnimateEyes = false;
-    if (MusicManager* music = MusicManager::Instance()) music->PlayDieSound();
+    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlayDieSound();
 
     const Color from = _drawCharacter ? _drawCharacter->PlayerColor() : crystalizeColor;
     // Any smooth ease will do for the crystallising blob.
@@ -681,13 +674,12 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
     });
 
     if (!ShatteredParticles.empty())
-        if (Engine* engine = Engine::Current())
-            if (Object* shards = engine->Instantiate(ShatteredParticles, PlayerCenter())) {
-                for (const auto& comp : shards->Components())
-                    if (auto* r = dynamic_cast<Renderer*>(comp.get())) r->material.SetColor("_StartColor", crystalizeColor);
-                StartSequence(*this, DestroyAfter(shards, kEffectLifetime));
-            }
-    if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.02f, {0, 5}, 16, 0, 0, {0, 0, 10}, 0.165f);
+        if (Object* shards = GetEngine().Instantiate(ShatteredParticles, PlayerCenter())) {
+            for (const auto& comp : shards->Components())
+                if (auto* r = dynamic_cast<Renderer*>(comp.get())) r->material.SetColor("_StartColor", crystalizeColor);
+            StartSequence(*this, DestroyAfter(shards, kEffectLifetime));
+        }
+    if (CameraShake* shake = CameraShake::Main(GetScene())) shake->Shake(0.02f, {0, 5}, 16, 0, 0, {0, 0, 10}, 0.165f);
     SetBodyVisible(false);
     if (_drawCharacter) {
         _drawCharacter->SetEyeSortingLayer(SpriteProperties("UI", kDeadEyesOrder));
@@ -700,10 +692,9 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
 void CharacterBehaviour::Respawn() {
     // Without a level manager there is no checkpoint to go back to: the
     // level starts again.
-    Engine* engine = Engine::Current();
-    if (!engine) return;
-    const std::string& path = engine->CurrentScenePath();
-    engine->LoadScene(path.empty() ? GetScene().Name() : path);
+    Engine& engine = GetEngine();
+    const std::string& path = engine.CurrentScenePath();
+    engine.LoadScene(path.empty() ? GetScene().Name() : path);
 }
 
 void CharacterBehaviour::ResetPlayer() {
@@ -747,8 +738,9 @@ COLLISIONSIDE CharacterBehaviour::GetCollisionSide(const Collider* collider, COL
     auto slantedSide = [&](const RayHit& hit, float along, Vec2 reference, COLLISIONSIDE plain,
                            bool rightWhenNonPositive) {
         if (!sideDeformed) return plain;
-        const RayHit probe = UtilityFunctions::Raycast(hit.point + hit.normal * kSideProbeLift, hit.normal * along,
-                                                       _raycastArray, kSideProbeLength, _playerLayerMask);
+        const RayHit probe = UtilityFunctions::Raycast(GetEngine().GetPhysics(), hit.point + hit.normal * kSideProbeLift,
+                                                       hit.normal * along, _raycastArray, kSideProbeLength,
+                                                       _playerLayerMask);
         if (!probe || Vec2::Angle(reference, hit.normal) <= kSideProbeMinAngle) return plain;
         if (rightWhenNonPositive) return hit.normal.x <= 0 ? COLLISIONSIDE::RIGHT : COLLISIONSIDE::LEFT;
         return hit.normal.x >= 0 ? COLLISIONSIDE::LEFT : COLLISIONSIDE::RIGHT;

@@ -2,7 +2,7 @@
 // The player: its movement state machine (normal, dashing, squash-frozen),
 // dashes and squashes, and every player operation the rest of the game calls
 // (kill and give back movement, place, hide and show, die and respawn).
-// There is one per level scene, reached through CharacterBehaviour::Instance().
+// There is one per level scene, reached through CharacterBehaviour::Instance(scene).
 #include <array>
 #include <string>
 #include <vector>
@@ -151,7 +151,6 @@ private:
     void SetDashFlags(bool value);
     void SetBodyVisible(bool visible);
     void PlaySound(const std::string& clip, float volume = 1.0f);
-    float DeltaTime() const;
     void Respawn();
 
     Sequence NoDashTimerRoutine(float time);

@@ -147,7 +147,7 @@ void CharacterCollisionManager::PlatformCollision(Collider* collider, COLLISIONS
         case PlatformType::ONE_WAY: {
             // A dash along its axis into non-squash terrain shakes the view hard.
             if (type == PlatformType::NONSQUASH && DashingIntoSide(side))
-                if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.05f, {15, 15}, 10, 0.8f, 0, {}, 0.01f);
+                if (CameraShake* shake = CameraShake::Main(GetScene())) shake->Shake(0.05f, {15, 15}, 10, 0.8f, 0, {}, 0.01f);
             const MOVEMENTSTATE s = StopCharacterMovementCollsion(collider, side, true, PlatformType::NONSQUASH);
             if (s != MOVEMENTSTATE::DASHING) _behaviour->ChangeMovementState(s);
             KillJump(collider, side);
@@ -248,7 +248,7 @@ bool CharacterCollisionManager::DeformPlatformCollision(Collider* collider, COLL
     auto* platform = collider->GetObject().GetComponentInParent<DeformablePlatform>();
     const bool dented = platform && platform->Deform(side, GetTransform().Position() + _physics->GetCenterOfMass(), true);
     // A short, light shake sells the hit, dent or not.
-    if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.1f, {2.5f, 2.5f}, 12, 0.8f, 0, {}, 0);
+    if (CameraShake* shake = CameraShake::Main(GetScene())) shake->Shake(0.1f, {2.5f, 2.5f}, 12, 0.8f, 0, {}, 0);
     return dented;
 }
 

@@ -74,11 +74,6 @@ void CharacterInput::OnFrame() {
 
 // ---- helpers ----
 
-float CharacterInput::DeltaTime() const {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetTime().deltaTime : 0.0f;
-}
-
 bool CharacterInput::Grounded() const { return _physics && _physics->Grounded; }
 
 int CharacterInput::HorizontalInput() const {
@@ -372,11 +367,10 @@ void CharacterInput::WalkingParticlesStep() {
     if (!_behaviour || !_physics) return;
     Object* dust = _behaviour->WalkingParticleSystem.get();
     if (!dust) return;
-    Engine* engine = Engine::Current();
-    if (!engine) return;
+    Engine& engine = GetEngine();
     QueryFilter filter;
     filter.layerMask = _physics->CollisionLayer;
-    const RayHit hit = engine->GetPhysics().Raycast(_behaviour->AnchorPosition().xy(), {0, -1}, kDustProbe, filter);
+    const RayHit hit = engine.GetPhysics().Raycast(_behaviour->AnchorPosition().xy(), {0, -1}, kDustProbe, filter);
     if (hit) dust->GetTransform().SetRotation(Vec2::SignedAngle({0, 1}, hit.normal));
     const SHAPE shape = _behaviour->SquashStates.CurrentState().Shape;
     if (shape != lastState) {

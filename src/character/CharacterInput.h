@@ -84,7 +84,6 @@ private:
     bool DashFlagFor(BufferedDash dash) const;
     void RunDash(BufferedDash dash);
     void StopCoyoteTimer();
-    float DeltaTime() const;
     bool Grounded() const;
 
     Sequence DashBufferRoutine(BufferedDash dash);

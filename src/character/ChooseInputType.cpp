@@ -42,10 +42,7 @@ Sequence ChooseInputType::ShowPanelLater() {
     ShowPanel();
 }
 
-int ChooseInputType::InputStyle() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetPrefs().GetInt(StringHelper::InputStyle, kSwipeStyle) : kSwipeStyle;
-}
+int ChooseInputType::InputStyle() const { return GetEngine().GetPrefs().GetInt(StringHelper::InputStyle, kSwipeStyle); }
 
 void ChooseInputType::Setup() {
     if (InputStyle() == kButtonStyle) SetInputStyleButtonDash();
@@ -57,7 +54,7 @@ void ChooseInputType::SetInputStyleSwipeDash() { Choose(true); }
 void ChooseInputType::SetInputStyleButtonDash() { Choose(false); }
 
 void ChooseInputType::Choose(bool swipe) {
-    if (Engine* engine = Engine::Current()) engine->GetPrefs().SetInt(StringHelper::InputStyle, swipe ? kSwipeStyle : kButtonStyle);
+    GetEngine().GetPrefs().SetInt(StringHelper::InputStyle, swipe ? kSwipeStyle : kButtonStyle);
     Tint(dashSwipe.get(), swipe ? Color::White() : coll);
     Tint(dashButton.get(), swipe ? coll : Color::White());
     Show(checkDashSwipe.get(), swipe);

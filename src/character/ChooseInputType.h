@@ -29,7 +29,7 @@ public:
     void ShowPanel();
     void ConfirmInputType();
     // 0 swipe, 1 button.
-    static int InputStyle();
+    int InputStyle() const;
 
 private:
     void Choose(bool swipe);

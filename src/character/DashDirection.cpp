@@ -71,7 +71,7 @@ void DashDirection::OnPointerUp(Vec2 localPoint) {
     if (!counts) return;
     endPos = localPoint;
     const Vec2 swipe = endPos - startPos;
-    const CharacterBehaviour* player = CharacterBehaviour::Instance();
+    const CharacterBehaviour* player = CharacterBehaviour::Instance(GetScene());
     if (ButtonDashClick.Count() > 0 && swipe.Length() > MinSwipeLength && player && player->AllowDashing) {
         DoneDash.Raise();
         ButtonDashClick.Raise(swipe);

@@ -43,9 +43,7 @@ void CirclePoints(std::vector<Vec2>& out, Vec2 centre, float radius) {
 
 Joystick* Joystick::FindOrCreate(Scene& scene) {
     if (Joystick* found = scene.FindFirst<Joystick>(true)) return found;
-    Engine* engine = Engine::Current();
-    if (!engine || &engine->GetScene() != &scene) return nullptr;
-    if (!engine->Instantiate(kControlsPrefab, {0, 0, 0})) return nullptr;
+    if (!scene.GetEngine().Instantiate(kControlsPrefab, {0, 0, 0})) return nullptr;
     Joystick* added = scene.FindFirst<Joystick>(true);
     if (!added) Log::Error(std::string("the prefab ") + kControlsPrefab + " has no Joystick; the player cannot be steered");
     return added;
@@ -123,7 +121,7 @@ void Joystick::SetButtonJump(bool isPress) {
     buttonJumpIsPress = isPress;
     // The music manager plays nothing in the start scene itself.
     if (isPress && !jumpSound.empty())
-        if (MusicManager* music = MusicManager::Instance()) music->PlaySound(jumpSound, 1.0f);
+        if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(jumpSound, 1.0f);
 }
 
 void Joystick::SetButtonDash(bool isPress) {
@@ -164,7 +162,7 @@ void Joystick::ShowAllImage() { _hidden = false; }
 Sequence Joystick::RandomMovement() {
     co_await Wait(kDemoStartDelay);
     while (true) {
-        Random& random = Engine::Current()->GetRandom();
+        Random& random = GetEngine().GetRandom();
         int k = random.Range(1, 4);
         // Never "up" twice in a row.
         while (k == 3 && lastRandomDir == 3) k = random.Range(1, 4);
@@ -178,7 +176,7 @@ Sequence Joystick::RandomMovement() {
 Sequence Joystick::RandomJump() {
     co_await Wait(kDemoStartDelay);
     while (true) {
-        Random& random = Engine::Current()->GetRandom();
+        Random& random = GetEngine().GetRandom();
         if (random.Range(0, 10) <= kDemoJumpChance) {
             SetButtonJump(true);
             if (random.Range(0, 10) <= kDemoDashChance) buttonDashIsPress = true;

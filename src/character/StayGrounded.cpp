@@ -20,11 +20,10 @@ void StayGrounded::OnFirstFrame() {
     _raycastDirection = -GetTransform().Up();
     const Vec3 position = GetTransform().Position();
     _rayOrigin = position - _raycastDirection * _raycastHieght;
-    Engine* engine = Engine::Current();
-    if (!engine) return;
+    Engine& engine = GetEngine();
     QueryFilter filter;
     filter.layerMask = Layers::Mask({"Platform"});
-    const RayHit hit = engine->GetPhysics().Raycast(_rayOrigin.xy(), _raycastDirection.xy(), kUnlimited, filter);
+    const RayHit hit = engine.GetPhysics().Raycast(_rayOrigin.xy(), _raycastDirection.xy(), kUnlimited, filter);
     if (!hit) return;
     auto* platform = hit.collider->GetObject().GetComponentInParent<MalleablePlatform>();
     if (!platform) return;

@@ -54,7 +54,7 @@ void TouchControls::OnCreate() {
     _jumpRenderer = ChildRenderer(root, "JumpButton");
     _dashRenderer = ChildRenderer(root, "DashButton");
     if (!_joystick) Log::Error("TouchControls on " + root.Name() + ": no child \"Joystick\" with a Joystick");
-    if (Engine* engine = Engine::Current()) InputBindings::Apply(engine->GetPrefs(), engine->GetInput());
+    InputBindings::Apply(GetEngine().GetPrefs(), GetEngine().GetInput());
     Layout();
 }
 
@@ -65,18 +65,17 @@ void TouchControls::OnAfterFrame() { Redraw(); }
 // ---- polling ----
 
 void TouchControls::Poll() {
-    Engine* engine = Engine::Current();
-    if (!engine) return;
-    const uint64_t frame = engine->GetTime().frameCount;
+    Engine& engine = GetEngine();
+    const uint64_t frame = engine.GetTime().frameCount;
     if (frame == _polledFrame) return;
     _polledFrame = frame;
 
-    _swipeStyle = engine->GetPrefs().GetInt(StringHelper::InputStyle, 0) != kDashButtonStyle;
+    _swipeStyle = engine.GetPrefs().GetInt(StringHelper::InputStyle, 0) != kDashButtonStyle;
     Layout();
     RouteTouches();
     FeedDevices();
 
-    const InputDevice last = engine->GetInput().LastDevice();
+    const InputDevice last = engine.GetInput().LastDevice();
     _visible = last == InputDevice::Touch || last == InputDevice::None;
     if (Joystick* js = _joystick.get()) {
         if (_visible) js->ShowAllImage();
@@ -96,10 +95,9 @@ Vec2 TouchControls::DashButtonUiCentre() const {
 }
 
 void TouchControls::Layout() {
-    Engine* engine = Engine::Current();
-    if (!engine) return;
-    _width = static_cast<float>(engine->GetRender().Width());
-    _height = static_cast<float>(engine->GetRender().Height());
+    Engine& engine = GetEngine();
+    _width = static_cast<float>(engine.GetRender().Width());
+    _height = static_cast<float>(engine.GetRender().Height());
     _scale = ReferenceHeight > 0 ? _height / ReferenceHeight : 1.0f;
     const Vec3 scale{_scale, _scale, 1};
     if (Joystick* js = _joystick.get()) {
@@ -140,8 +138,8 @@ TouchControls::Finger* TouchControls::FindFinger(int id) {
 }
 
 void TouchControls::RouteTouches() {
-    Engine* engine = Engine::Current();
-    for (const Touch& touch : engine->GetInput().Touches()) {
+    Engine& engine = GetEngine();
+    for (const Touch& touch : engine.GetInput().Touches()) {
         const Vec2 ui = ScreenToUi(touch.position);
         Finger* finger = FindFinger(touch.id);
         switch (touch.phase) {
@@ -228,9 +226,9 @@ void TouchControls::Release(Owner owner, Vec2 ui) {
 
 void TouchControls::FeedDevices() {
     Joystick* js = _joystick.get();
-    Engine* engine = Engine::Current();
-    if (!js || !engine || js->isStartGameScene) return;
-    const Input& input = engine->GetInput();
+    Engine& engine = GetEngine();
+    if (!js || js->isStartGameScene) return;
+    const Input& input = engine.GetInput();
 
     // Keys and the d-pad give the eight directions; the stick its own angle.
     Vec2 v{(input.Held(Action::Right) ? 1.0f : 0.0f) - (input.Held(Action::Left) ? 1.0f : 0.0f),

@@ -46,10 +46,9 @@ bool RaycastCollisionDetection::RefreshBounds() {
 
 RayHit RaycastCollisionDetection::CastRow(Vec2 axis, float length, uint32_t layerMask, const Collider* target) {
     RayHit best;
-    Engine* engine = Engine::Current();
     const Collider* self = collider_.get();
-    if (!engine || !self || !(length > 0)) return best;
-    Physics& physics = engine->GetPhysics();
+    if (!self || !(length > 0)) return best;
+    Physics& physics = self->GetEngine().GetPhysics();
 
     const bool vertical = axis.x == 0;
     const int count = vertical ? VerticalRayCount : HorizontalRayCount;

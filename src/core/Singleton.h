@@ -1,9 +1,12 @@
 #pragma once
-// Base of components that exist once: the first one created (or the first
-// one found by Instance()) holds the type's slot; a later duplicate destroys
-// its own object at once. A subclass that does creation work of its own calls
-// Singleton<T>::OnCreate() first and returns when IsDestroyed() is then true.
-#include "platform/Engine.h"
+// Base of components that exist once per scene: the first one created (or
+// the first one found by Instance) holds the type's place in its scene; a
+// later duplicate destroys its own object at once. A subclass that does
+// creation work of its own calls Singleton<T>::OnCreate() first and returns
+// when IsDestroyed() is then true.
+//
+// The place belongs to the scene, and so to its engine: a second engine in
+// the same process keeps its own instance and never sees this one.
 #include "platform/Object.h"
 #include "platform/Scene.h"
 
@@ -12,30 +15,16 @@ namespace sq {
 template <class T>
 class Singleton : public Component {
 public:
-    // The held instance; when the slot is empty or its object was destroyed
-    // (a scene change), the loaded scene is searched for an active T.
-    // Null when there is none.
-    static T* Instance() {
-        if (!slot_) {
-            Engine* engine = Engine::Current();
-            slot_ = engine ? Weak<T>(engine->GetScene().template FindFirst<T>()) : Weak<T>();
-        }
-        return slot_.get();
-    }
+    // The held instance; when none is held or it was destroyed (a scene
+    // change), the scene is searched for an active T. Null when there is none.
+    static T* Instance(Scene& scene) { return scene.Single<T>(); }
 
     void OnCreate() override {
         T* self = static_cast<T*>(this);
-        if (!slot_) {
-            slot_ = Weak<T>(self);
-            return;
-        }
         // Duplicates go now, not at the end of the frame, so that their own
         // creation work never runs against the live instance's state.
-        if (slot_.get() != self) GetScene().DestroyImmediate(&GetObject());
+        if (!GetScene().template Claim<T>(*self)) GetScene().DestroyImmediate(&GetObject());
     }
-
-private:
-    static inline Weak<T> slot_;
 };
 
 }  // namespace sq

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-
 namespace sq {
 
 float Spring::SpringLerp(float x, float& v, float xt, float zeta, float omega, float dt) {
@@ -19,12 +17,6 @@ float Spring::SpringLerp(float x, float& v, float xt, float zeta, float omega, f
 Vec3 Spring::Vector3SpringLerp(Vec3 from, Vec3& velocity, Vec3 to, float zeta, float omega, float dt) {
     return {SpringLerp(from.x, velocity.x, to.x, zeta, omega, dt), SpringLerp(from.y, velocity.y, to.y, zeta, omega, dt),
             SpringLerp(from.z, velocity.z, to.z, zeta, omega, dt)};
-}
-
-Vec3 Spring::SpringAnimationPoint(AnimationPoint& point, Vec3 destination, float zeta, float omega) {
-    Engine* engine = Engine::Current();
-    const float dt = engine ? engine->GetTime().deltaTime : 0.0f;
-    return SpringAnimationPoint(point, destination, zeta, omega, dt);
 }
 
 Vec3 Spring::SpringAnimationPoint(AnimationPoint& point, Vec3 destination, float zeta, float omega, float dt) {

@@ -17,9 +17,7 @@ public:
     static float SpringLerp(float x, float& v, float xt, float zeta, float omega, float dt);
     static Vec3 Vector3SpringLerp(Vec3 from, Vec3& velocity, Vec3 to, float zeta, float omega, float dt);
     // Steps point.AnimationPosition toward destination with point.SpringVelocity
-    // as state, stores and returns the new position. Without dt the frame's
-    // delta time is used.
-    static Vec3 SpringAnimationPoint(AnimationPoint& point, Vec3 destination, float zeta, float omega);
+    // as state, stores and returns the new position.
     static Vec3 SpringAnimationPoint(AnimationPoint& point, Vec3 destination, float zeta, float omega, float dt);
 
     // From a designer preset: omega = 2 pi frequency, zeta such that

@@ -123,43 +123,4 @@ float StringHelper::GetFloat(const Preferences& prefs, const std::string& key) {
 
 std::string StringHelper::GetString(const Preferences& prefs, const std::string& key) { return prefs.GetString(key); }
 
-Preferences* StringHelper::Prefs() {
-    Engine* engine = Engine::Current();
-    return engine ? &engine->GetPrefs() : nullptr;
-}
-
-int StringHelper::GetInt(const std::string& key) {
-    if (Preferences* prefs = Prefs()) return GetInt(*prefs, key);
-    const PreferenceKey* k = Find(key);
-    return k ? k->intDefault : 0;
-}
-
-float StringHelper::GetFloat(const std::string& key) {
-    if (Preferences* prefs = Prefs()) return GetFloat(*prefs, key);
-    const PreferenceKey* k = Find(key);
-    return k ? k->floatDefault : 0.0f;
-}
-
-std::string StringHelper::GetString(const std::string& key) {
-    Preferences* prefs = Prefs();
-    return prefs ? prefs->GetString(key) : std::string();
-}
-
-void StringHelper::SetInt(const std::string& key, int value) {
-    if (Preferences* prefs = Prefs()) prefs->SetInt(key, value);
-}
-
-void StringHelper::SetFloat(const std::string& key, float value) {
-    if (Preferences* prefs = Prefs()) prefs->SetFloat(key, value);
-}
-
-void StringHelper::SetString(const std::string& key, const std::string& value) {
-    if (Preferences* prefs = Prefs()) prefs->SetString(key, value);
-}
-
-bool StringHelper::HasKey(const std::string& key) {
-    Preferences* prefs = Prefs();
-    return prefs && prefs->HasKey(key);
-}
-
 }  // namespace sq

@@ -6,8 +6,8 @@
 // The key texts are what saved games already hold: never change one.
 // Flags are ints, 0 = false and 1 = true; dates are texts in the DateText form.
 //
-//   int coins = StringHelper::GetInt(StringHelper::Coin);          // 0 when absent
-//   StringHelper::SetInt(StringHelper::Music, 0);
+//   int coins = StringHelper::GetInt(prefs, StringHelper::Coin);   // 0 when absent
+//   prefs.SetInt(StringHelper::Music, 0);
 #include <span>
 #include <string>
 #include <string_view>
@@ -140,17 +140,6 @@ public:
     static int GetInt(const Preferences& prefs, const std::string& key);
     static float GetFloat(const Preferences& prefs, const std::string& key);
     static std::string GetString(const Preferences& prefs, const std::string& key);
-    // The same on the running engine's store; defaults without an engine.
-    static int GetInt(const std::string& key);
-    static float GetFloat(const std::string& key);
-    static std::string GetString(const std::string& key);
-    // Writes to the running engine's store (nothing without an engine).
-    static void SetInt(const std::string& key, int value);
-    static void SetFloat(const std::string& key, float value);
-    static void SetString(const std::string& key, const std::string& value);
-    static bool HasKey(const std::string& key);
-    // The running engine's store; null without an engine.
-    static Preferences* Prefs();
 };
 
 }  // namespace sq

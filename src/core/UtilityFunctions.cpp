@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
+#include "platform/Time.h"
 #include "platform/Random.h"
 
 namespace sq {
@@ -21,19 +21,14 @@ Vec2 UtilityFunctions::RotateVector(float angle, Vec2 v) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-static int DrawPercent() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetRandom().Range(0, 100) : 0;
+bool UtilityFunctions::Chance(Random& random, int chance) { return random.Range(0, 100) <= chance; }
+
+int UtilityFunctions::RandomSign(Random& random, int chanceForPositive) {
+    return random.Range(0, 100) <= chanceForPositive ? 1 : -1;
 }
 
-bool UtilityFunctions::Chance(int chance) { return DrawPercent() <= chance; }
-
-int UtilityFunctions::RandomSign(int chanceForPositive) { return DrawPercent() <= chanceForPositive ? 1 : -1; }
-
-float UtilityFunctions::BobWave(float from, float to, float duration, float offset) {
-    Engine* engine = Engine::Current();
-    const float time = engine ? static_cast<float>(engine->GetTime().time) : 0.0f;
-    return BobWave(from, to, duration, offset, time);
+float UtilityFunctions::BobWave(const Time& time, float from, float to, float duration, float offset) {
+    return BobWave(from, to, duration, offset, static_cast<float>(time.time));
 }
 
 float UtilityFunctions::BobWave(float from, float to, float duration, float offset, float lifeTime) {
@@ -73,23 +68,22 @@ std::string UtilityFunctions::GetSceneNameFromScenePath(std::string_view path) {
     return std::string(path.substr(start, end - start));
 }
 
-RayHit UtilityFunctions::Raycast(Vec2 origin, Vec2 direction, std::span<RayHit> results, float distance,
-                                 uint32_t layerMask, bool /*debug*/, Color /*debugColor*/, float minDepth,
-                                 float maxDepth) {
-    Engine* engine = Engine::Current();
-    if (!engine || results.empty()) return {};
+RayHit UtilityFunctions::Raycast(Physics& physics, Vec2 origin, Vec2 direction, std::span<RayHit> results,
+                                 float distance, uint32_t layerMask, bool /*debug*/, Color /*debugColor*/,
+                                 float minDepth, float maxDepth) {
+    if (results.empty()) return {};
     QueryFilter filter;
     filter.layerMask = layerMask;
     filter.minDepth = minDepth;
     filter.maxDepth = maxDepth;
-    const int count = engine->GetPhysics().Raycast(origin, direction, distance, results, filter);
+    const int count = physics.Raycast(origin, direction, distance, results, filter);
     return count > 0 ? results[0] : RayHit{};
 }
 
-RayHit UtilityFunctions::RaycastWithDebugHit(Vec2 origin, Vec2 direction, std::span<RayHit> results, float distance,
-                                             uint32_t layerMask, bool debug, Color debugColor, Color /*hitColor*/,
-                                             float minDepth, float maxDepth) {
-    return Raycast(origin, direction, results, distance, layerMask, debug, debugColor, minDepth, maxDepth);
+RayHit UtilityFunctions::RaycastWithDebugHit(Physics& physics, Vec2 origin, Vec2 direction, std::span<RayHit> results,
+                                             float distance, uint32_t layerMask, bool debug, Color debugColor,
+                                             Color /*hitColor*/, float minDepth, float maxDepth) {
+    return Raycast(physics, origin, direction, results, distance, layerMask, debug, debugColor, minDepth, maxDepth);
 }
 
 }  // namespace sq

@@ -12,6 +12,9 @@
 
 namespace sq {
 
+class Random;
+struct Time;
+
 class UtilityFunctions {
 public:
     // Linear map of value from initialMin..initialMax onto destinationMin..
@@ -22,16 +25,16 @@ public:
     // v turned counter-clockwise by angle degrees.
     static Vec2 RotateVector(float angle, Vec2 v);
 
-    // A uniform draw r in 0..99; true when r <= chance (so 0 still succeeds
-    // once in a hundred and 99 always does).
-    static bool Chance(int chance);
+    // A uniform draw r in 0..99 from the engine's random; true when
+    // r <= chance (so 0 still succeeds once in a hundred and 99 always does).
+    static bool Chance(Random& random, int chance);
     // The same draw: +1 when r <= chanceForPositive, else -1.
-    static int RandomSign(int chanceForPositive);
+    static int RandomSign(Random& random, int chanceForPositive);
 
     // Swings between from and to with a period of duration seconds; offset
-    // shifts the phase by that many periods. Without lifeTime the scaled game
-    // time since start is used. 0 when duration is 0.
-    static float BobWave(float from, float to, float duration, float offset);
+    // shifts the phase by that many periods. Without lifeTime the engine's
+    // scaled game time since start is used. 0 when duration is 0.
+    static float BobWave(const Time& time, float from, float to, float duration, float offset);
     static float BobWave(float from, float to, float duration, float offset, float lifeTime);
 
     // (v.x * s.x, v.y * s.y, 0).
@@ -54,12 +57,12 @@ public:
 
     // One raycast into the caller's buffer (allocated once by the caller and
     // kept); returns the nearest hit, or an empty hit when nothing was hit.
-    static RayHit Raycast(Vec2 origin, Vec2 direction, std::span<RayHit> results, float distance, uint32_t layerMask,
-                          bool debug = false, Color debugColor = Color::White(),
+    static RayHit Raycast(Physics& physics, Vec2 origin, Vec2 direction, std::span<RayHit> results, float distance,
+                          uint32_t layerMask, bool debug = false, Color debugColor = Color::White(),
                           float minDepth = -std::numeric_limits<float>::infinity(),
                           float maxDepth = std::numeric_limits<float>::infinity());
-    static RayHit RaycastWithDebugHit(Vec2 origin, Vec2 direction, std::span<RayHit> results, float distance,
-                                      uint32_t layerMask, bool debug = false, Color debugColor = Color::White(),
+    static RayHit RaycastWithDebugHit(Physics& physics, Vec2 origin, Vec2 direction, std::span<RayHit> results,
+                                      float distance, uint32_t layerMask, bool debug = false, Color debugColor = Color::White(),
                                       Color hitColor = Color::White(),
                                       float minDepth = -std::numeric_limits<float>::infinity(),
                                       float maxDepth = std::numeric_limits<float>::infinity());

@@ -36,9 +36,7 @@ void ImpactBurst::OnFirstFrame() {
 }
 
 void ImpactBurst::Play() {
-    Engine* engine = Engine::Current();
-    if (!engine) return;
-    Random& random = engine->GetRandom();
+    Random& random = GetEngine().GetRandom();
     for (Spark& s : _sparks) {
         const float a = (90 + random.Range(-Spread, Spread)) * kDeg2Rad;
         const float speed = Speed * random.Range(0.45f, 1.0f);
@@ -52,8 +50,7 @@ void ImpactBurst::Play() {
 
 void ImpactBurst::OnFrame() {
     if (!Playing()) return;
-    Engine* engine = Engine::Current();
-    const float dt = engine ? engine->GetTime().deltaTime : 0;
+    const float dt = DeltaTime();
     _age += dt;
     for (Spark& s : _sparks) {
         s.position += s.velocity * dt;

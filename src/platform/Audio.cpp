@@ -18,11 +18,6 @@
 namespace sq {
 namespace {
 
-Audio*& CurrentSlot() {
-    static Audio* current = nullptr;
-    return current;
-}
-
 constexpr float kMinPitch = 0.05f;  // slower than this a clip would last minutes
 constexpr float kMaxPitch = 4.0f;
 constexpr int kPitchSteps = 100;     // cache steps per unit of pitch
@@ -126,8 +121,6 @@ struct Audio::Impl {
 };
 
 Audio::Audio(bool openDevice) : impl_(std::make_unique<Impl>()) {
-    previous_ = CurrentSlot();
-    CurrentSlot() = this;
     impl_->cachedBankVersion = impl_->bank.Version();
     if (!openDevice) {
         Log::Info("audio: no device (not requested), running silent");
@@ -171,10 +164,7 @@ Audio::~Audio() {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (CurrentSlot() == this) CurrentSlot() = previous_;
 }
-
-Audio* Audio::Current() { return CurrentSlot(); }
 
 bool Audio::HasDevice() const { return impl_->device; }
 SoundBank& Audio::Bank() { return impl_->bank; }

@@ -34,9 +34,6 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    // The most recently made Audio that is still alive (the engine's).
-    static Audio* Current();
-
     bool HasDevice() const;
     SoundBank& Bank();
     const SoundBank& Bank() const;
@@ -80,7 +77,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    Audio* previous_ = nullptr;
 };
 
 }  // namespace sq

@@ -14,11 +14,6 @@ namespace {
 // trigger must not pile up sounds without end.
 constexpr size_t kMaxVoices = 16;
 
-uint64_t FrameNow() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetTime().frameCount : 0;
-}
-
 int ToDevice(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128.0f)); }
 
 const auto kRegistration = ComponentType<AudioSource>("AudioSource")
@@ -51,7 +46,7 @@ void AudioSource::OnFrame() {
     // Frame time without the time scale: the device plays at real speed
     // whatever the game's time scale, and the tracked time must match what
     // is heard (music goes on under a paused game).
-    if (Engine* engine = Engine::Current()) Advance(engine->GetTime().unscaledDeltaTime);
+    Advance(GetTime().unscaledDeltaTime);
 }
 
 void AudioSource::OnDestroy() {
@@ -62,11 +57,15 @@ void AudioSource::OnDestroy() {
 
 std::string AudioSource::ObjectName() const { return created_ ? GetObject().Name() : std::string(); }
 
+void AudioSource::UseAudio(Audio& audio) {
+    if (audio_ == &audio) return;
+    if (audio_) audio_->Detach(this);
+    audio_ = &audio;
+    audio_->Attach(this);
+}
+
 Audio* AudioSource::Service() {
-    if (!audio_) {
-        audio_ = Audio::Current();
-        if (audio_) audio_->Attach(this);
-    }
+    if (!audio_ && OnObject()) UseAudio(GetEngine().GetAudio());
     return audio_;
 }
 
@@ -98,7 +97,7 @@ void AudioSource::StartVoice(Voice& voice) {
         float volume = EffectiveVolume(voice);
         voice.channel = audio->StartChannel(*voice.clip, voice.pitch, voice.loop, volume);
         voice.lastVolume = ToDevice(volume);
-        audio->NoteStarted(*voice.clip, FrameNow());
+        audio->NoteStarted(*voice.clip, OnObject() ? GetTime().frameCount : 0);
     }
 }
 

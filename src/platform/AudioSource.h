@@ -45,6 +45,9 @@ public:
 
     // Moves playback on by `seconds`; OnFrame passes each frame's time.
     void Advance(float seconds);
+    // The mixer this source plays through. A source on an object uses its
+    // engine's on first use; a source made on its own is silent until given one.
+    void UseAudio(Audio& audio);
 
     struct Voice {
         const AudioClip* clip = nullptr;

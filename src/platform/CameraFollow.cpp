@@ -48,10 +48,7 @@ void CameraFollow::DumpState(StateDump& root) const {
     if (const CameraShake* shake = GetComponent<CameraShake>()) camera.Set("shaking", shake->Shaking());
 }
 
-CameraFollow* CameraFollow::Main() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetScene().FindFirst<CameraFollow>() : nullptr;
-}
+CameraFollow* CameraFollow::Main(Scene& scene) { return scene.First<CameraFollow>(); }
 
 Camera* CameraFollow::GetCamera() const { return GetComponent<Camera>(); }
 

@@ -40,8 +40,8 @@ public:
     void OnAfterFrame() override;
     void DumpState(StateDump& root) const override;
 
-    // The current scene's first active rig; null when there is none.
-    static CameraFollow* Main();
+    // The scene's first active rig; null when there is none.
+    static CameraFollow* Main(Scene& scene);
 
     // ---- operations ----
     // One step of dt seconds: influences, following, view size, override, shake.

@@ -33,10 +33,7 @@ float SwingShape(float s, float smoothness) {
 
 }  // namespace
 
-CameraShake* CameraShake::Main() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetScene().FindFirst<CameraShake>() : nullptr;
-}
+CameraShake* CameraShake::Main(Scene& scene) { return scene.First<CameraShake>(); }
 
 void CameraShake::Shake(float duration, Vec2 strength, int vibrato, float randomness, float initialAngle,
                         Vec3 rotation, float smoothness) {
@@ -150,8 +147,7 @@ ShakeSettings CameraShake::FromPreset(const CameraShakePreset& p) {
 float CameraShake::NextAngle(float angle, float randomness) const {
     float turn = 180;
     if (randomness > 0) {
-        Engine* engine = Engine::Current();
-        const float r = engine ? engine->GetRandom().Range(-1.0f, 1.0f) : 0.0f;
+        const float r = GetEngine().GetRandom().Range(-1.0f, 1.0f);
         turn += r * randomness * kMaxTurnDegrees;
     }
     return std::fmod(angle + turn, 360.0f);

@@ -33,8 +33,8 @@ public:
     // Raised just before every shake starts, whoever asked for it.
     Event<> ShakeStarting;
 
-    // The current scene's first active shaker; null when there is none.
-    static CameraShake* Main();
+    // The scene's first active shaker; null when there is none.
+    static CameraShake* Main(Scene& scene);
 
     // ---- operations ----
     // Bad values (not finite) are refused with a warning; a shake of no

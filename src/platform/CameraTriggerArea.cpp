@@ -30,6 +30,6 @@ bool CameraTriggerArea::Counts(const Collider& other) const {
     return false;
 }
 
-CameraFollow* CameraTriggerArea::Follow() { return CameraFollow::Main(); }
+CameraFollow* CameraTriggerArea::Follow() const { return CameraFollow::Main(GetScene()); }
 
 }  // namespace sq

@@ -30,8 +30,8 @@ public:
     bool Inside() const { return _overlaps > 0; }
 
 protected:
-    // The rig the area acts on: the current scene's follow camera (may be null).
-    static CameraFollow* Follow();
+    // The rig the area acts on: its scene's follow camera (may be null).
+    CameraFollow* Follow() const;
 
 private:
     bool Counts(const Collider& other) const;

@@ -27,11 +27,6 @@
 namespace sq {
 namespace {
 
-Engine*& CurrentSlot() {
-    static Engine* current = nullptr;
-    return current;
-}
-
 std::string ExecutableDir() {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -56,11 +51,7 @@ std::string FindAssetsDir() {
 
 }  // namespace
 
-Engine* Engine::Current() { return CurrentSlot(); }
-
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    previous_ = CurrentSlot();
-    CurrentSlot() = this;
     assetsDir_ = options_.assetsDir.empty() ? FindAssetsDir() : options_.assetsDir;
     dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (!EnsureDirectory(dataDir_)) Log::Warning("cannot create the data folder " + dataDir_ + "; progress will not be kept");
@@ -82,7 +73,6 @@ Engine::~Engine() {
     render_.reset();
     audio_.reset();
     physics_.reset();
-    if (CurrentSlot() == this) CurrentSlot() = previous_;
 }
 
 void Engine::ReadSceneList() {

@@ -5,8 +5,9 @@
 //   trigger enter/stay/leave); first-frame calls; OnFrame; timed sequences;
 //   OnAfterFrame; render; end-of-frame destruction and scene loads.
 //
-// Gameplay reaches the services through Engine::Current(); tests build their
-// own headless Engine, which becomes current while it lives.
+// A component reaches the services of the engine it lives in through its
+// scene (Component::GetEngine); nothing is process-wide, so two engines in
+// one process (a test, a replay beside the game) never see each other.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,8 +49,6 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-
-    static Engine* Current();
 
     const EngineOptions& Options() const { return options_; }
     Time& GetTime() { return time_; }
@@ -119,7 +118,6 @@ private:
     bool quitRequested_ = false;
     double physicsAccumulator_ = 0;
     InputScript* script_ = nullptr;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace sq

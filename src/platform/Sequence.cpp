@@ -269,15 +269,15 @@ void Sequences::Clear() {
 }
 
 SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string_view kind) {
-    return Engine::Current()->GetSequences().Start(owner, std::move(sequence), kind);
+    return owner.GetEngine().GetSequences().Start(owner, std::move(sequence), kind);
 }
 
-void StopSequence(SequenceHandle handle) { Engine::Current()->GetSequences().Stop(handle); }
+void StopSequences(const Component& owner) { owner.GetEngine().GetSequences().StopAll(owner); }
 
-void StopSequences(const Component& owner) { Engine::Current()->GetSequences().StopAll(owner); }
+void StopSequence(const Component& owner, std::string_view kind) {
+    owner.GetEngine().GetSequences().StopKind(owner, kind);
+}
 
-void StopSequence(const Component& owner, std::string_view kind) { Engine::Current()->GetSequences().StopKind(owner, kind); }
-
-void KillTweens(const Component& owner) { Engine::Current()->GetSequences().KillTweens(owner); }
+void KillTweens(const Component& owner) { owner.GetEngine().GetSequences().KillTweens(owner); }
 
 }  // namespace sq

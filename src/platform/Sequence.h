@@ -167,7 +167,6 @@ private:
 
 // Shorthand for components.
 SequenceHandle StartSequence(Component& owner, Sequence sequence, std::string_view kind = {});
-void StopSequence(SequenceHandle handle);
 void StopSequences(const Component& owner);
 void StopSequence(const Component& owner, std::string_view kind);
 void KillTweens(const Component& owner);

@@ -1,5 +1,5 @@
 #pragma once
-// Game time. Gameplay reads it through Engine::Current()->GetTime(); it never
+// Game time. Gameplay reads its own engine's (Component::GetTime); it never
 // reads the wall clock, so headless runs are deterministic.
 #include <cstdint>
 

@@ -25,7 +25,7 @@ void CameraAddTargetsTrigger::EnteredTrigger() {
     CameraTriggerArea::EnteredTrigger();
     CameraFollow* rig = Follow();
     if (!rig) return;
-    Transform* player = CameraBehaviour::PlayerAnchor();
+    Transform* player = CameraBehaviour::PlayerAnchor(GetScene());
     if (player) rig->TargetInfluence(*player, _enteredPlayerInfluence);
     for (const CameraTargetEntry& entry : CameraTargets) {
         Object* target = entry.Target.get();
@@ -47,7 +47,7 @@ void CameraAddTargetsTrigger::ExitedTrigger() {
     if (!rig) return;
     for (const CameraTargetEntry& entry : CameraTargets)
         if (Object* target = entry.Target.get()) rig->RemoveTarget(target->GetTransform(), Duration);
-    if (Transform* player = CameraBehaviour::PlayerAnchor())
+    if (Transform* player = CameraBehaviour::PlayerAnchor(GetScene()))
         rig->AdjustTargetInfluence(*player, _enteredPlayerInfluence.x, _enteredPlayerInfluence.y, Duration);
 }
 

@@ -31,10 +31,7 @@ constexpr float kCameraDepth = -100;
 constexpr long kShakeVibrationMilliseconds = 20;
 constexpr const char* kBackgroundCameraName = "ParallaxCamera (0.25)";
 
-Camera* MainCamera() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetRender().MainCamera() : nullptr;
-}
+Camera* MainCamera(Scene& scene) { return scene.GetEngine().GetRender().MainCamera(); }
 
 std::string FileName(const char* path) {
     const std::string p(path);
@@ -78,19 +75,14 @@ void CameraBehaviour::FindPlayer() {
     _updateToken = body->OnFinishUpdateCharacter.Subscribe([this](float dt) { UpdateCamera(dt); });
 }
 
-CameraBehaviour* CameraBehaviour::Main() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetScene().FindFirst<CameraBehaviour>() : nullptr;
-}
+CameraBehaviour* CameraBehaviour::Main(Scene& scene) { return scene.First<CameraBehaviour>(); }
 
-Transform* CameraBehaviour::PlayerAnchor() {
-    if (const CharacterBehaviour* player = CharacterBehaviour::Instance())
+Transform* CameraBehaviour::PlayerAnchor(Scene& scene) {
+    if (const CharacterBehaviour* player = CharacterBehaviour::Instance(scene))
         if (Object* anchor = player->PlayerAnchor.get()) return &anchor->GetTransform();
     // Without the behaviour (switched off, or a scene of physics alone) the
     // anchor is still the player's child of that name.
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    Object* player = engine->GetScene().FindWithTag("Player");
+    Object* player = scene.FindWithTag("Player");
     if (!player) return nullptr;
     Transform* anchor = player->GetTransform().Find("Anchor");
     return anchor ? anchor : &player->GetTransform();
@@ -98,12 +90,12 @@ Transform* CameraBehaviour::PlayerAnchor() {
 
 CameraFollow* CameraBehaviour::Rig() const {
     if (CameraFollow* own = GetComponent<CameraFollow>()) return own;
-    return CameraFollow::Main();
+    return CameraFollow::Main(GetScene());
 }
 
 CameraShake* CameraBehaviour::Shaker() const {
     if (CameraShake* own = GetComponent<CameraShake>()) return own;
-    return CameraShake::Main();
+    return CameraShake::Main(GetScene());
 }
 
 CameraOverride* CameraBehaviour::Override() const {
@@ -115,35 +107,35 @@ CameraOverride* CameraBehaviour::Override() const {
 void CameraBehaviour::BeforeShake() {
     // The music manager keeps the setting; scenes without one (tests, tools)
     // read the same key with its documented default.
-    const MusicManager* music = MusicManager::Instance();
-    const bool on = music ? music->Vibrate() : StringHelper::GetInt(StringHelper::Vibrate) == 1;
+    const MusicManager* music = MusicManager::Instance(GetScene());
+    const bool on = music ? music->Vibrate() : StringHelper::GetInt(GetEngine().GetPrefs(), StringHelper::Vibrate) == 1;
     if (on) VibrationController::Vibrate(kShakeVibrationMilliseconds);
 }
 
 // ---- static operations ----
 
-void CameraBehaviour::FocusCameraOnPlayer(bool centerOnPlayer, std::source_location caller) {
+void CameraBehaviour::FocusCameraOnPlayer(Scene& scene, bool centerOnPlayer, std::source_location caller) {
     Log::Info(std::string("added player: ") + caller.function_name() + " (" + FileName(caller.file_name()) + ":" +
               std::to_string(caller.line()) + ")");
-    CameraFollow* rig = CameraFollow::Main();
+    CameraFollow* rig = CameraFollow::Main(scene);
     if (!rig) return;
     rig->RemoveAllTargets(0);
-    if (Transform* anchor = PlayerAnchor()) rig->AddTarget(*anchor, 1, 1, 0, {0, 0});
+    if (Transform* anchor = PlayerAnchor(scene)) rig->AddTarget(*anchor, 1, 1, 0, {0, 0});
     rig->FollowHorizontal = true;
     rig->FollowVertical = true;
     if (centerOnPlayer) rig->CenterOnTargets();
 }
 
-void CameraBehaviour::AddPlayerToCamera() {
-    CameraFollow* rig = CameraFollow::Main();
+void CameraBehaviour::AddPlayerToCamera(Scene& scene) {
+    CameraFollow* rig = CameraFollow::Main(scene);
     if (!rig) return;
-    if (Transform* anchor = PlayerAnchor()) rig->AddTarget(*anchor, 1, 1, 0, {0, 0});
+    if (Transform* anchor = PlayerAnchor(scene)) rig->AddTarget(*anchor, 1, 1, 0, {0, 0});
     rig->FollowHorizontal = true;
     rig->FollowVertical = true;
 }
 
-void CameraBehaviour::AddCameraTarget(Transform& target, float followSmoothness) {
-    CameraFollow* rig = CameraFollow::Main();
+void CameraBehaviour::AddCameraTarget(Scene& scene, Transform& target, float followSmoothness) {
+    CameraFollow* rig = CameraFollow::Main(scene);
     if (!rig) return;
     rig->AddTarget(target, 1, 1, 0, {0, 0});
     rig->FollowHorizontal = true;
@@ -152,20 +144,20 @@ void CameraBehaviour::AddCameraTarget(Transform& target, float followSmoothness)
     rig->VerticalFollowSmoothness = followSmoothness;
 }
 
-void CameraBehaviour::RemoveAllCameraTargets() {
-    CameraFollow* rig = CameraFollow::Main();
+void CameraBehaviour::RemoveAllCameraTargets(Scene& scene) {
+    CameraFollow* rig = CameraFollow::Main(scene);
     if (!rig) return;
     rig->RemoveAllTargets(0);
     rig->FollowHorizontal = false;
     rig->FollowVertical = false;
 }
 
-void CameraBehaviour::SetCameraPosition(Vec3 position) {
-    if (CameraFollow* rig = CameraFollow::Main()) rig->MoveCameraInstantly(position.xy());
+void CameraBehaviour::SetCameraPosition(Scene& scene, Vec3 position) {
+    if (CameraFollow* rig = CameraFollow::Main(scene)) rig->MoveCameraInstantly(position.xy());
 }
 
-void CameraBehaviour::SetCameraZoom(float zoom) {
-    Camera* main = MainCamera();
+void CameraBehaviour::SetCameraZoom(Scene& scene, float zoom) {
+    Camera* main = MainCamera(scene);
     if (!main) return;
     // A size ease under way would undo the new size on its next step.
     if (CameraFollow* rig = main->GetComponent<CameraFollow>()) rig->ChangeSize(zoom, 0, EaseType::Linear);
@@ -174,8 +166,9 @@ void CameraBehaviour::SetCameraZoom(float zoom) {
     for (Camera* c : cameras) c->orthographicSize = zoom;
 }
 
-void CameraBehaviour::SetImmediatelyToTrigger(CameraZoomTrigger* zoomTrigger, CameraInfluenceTrigger* influenceTrigger) {
-    CameraFollow* rig = CameraFollow::Main();
+void CameraBehaviour::SetImmediatelyToTrigger(Scene& scene, CameraZoomTrigger* zoomTrigger,
+                                              CameraInfluenceTrigger* influenceTrigger) {
+    CameraFollow* rig = CameraFollow::Main(scene);
     if (zoomTrigger) {
         if (rig) rig->ChangeSize(zoomTrigger->TargetZoom, 0, EaseType::Linear);
     } else {
@@ -188,8 +181,8 @@ void CameraBehaviour::SetImmediatelyToTrigger(CameraZoomTrigger* zoomTrigger, Ca
     if (rig) rig->MoveCameraInstantly(influenceTrigger->FocusPoint());
 }
 
-void CameraBehaviour::SetImmediatelyToTrigger(Object* triggerHolder) {
-    SetImmediatelyToTrigger(triggerHolder ? triggerHolder->GetComponent<CameraZoomTrigger>() : nullptr,
+void CameraBehaviour::SetImmediatelyToTrigger(Scene& scene, Object* triggerHolder) {
+    SetImmediatelyToTrigger(scene, triggerHolder ? triggerHolder->GetComponent<CameraZoomTrigger>() : nullptr,
                             triggerHolder ? triggerHolder->GetComponent<CameraInfluenceTrigger>() : nullptr);
 }
 
@@ -225,8 +218,8 @@ void CameraBehaviour::UpdateCamera(float dt) {
 }
 
 void CameraBehaviour::ResetCameraSize() {
-    SetCameraZoom(kNormalViewSize);
-    Camera* main = MainCamera();
+    SetCameraZoom(GetScene(), kNormalViewSize);
+    Camera* main = MainCamera(GetScene());
     if (!main) return;
     const Vec3 own = GetTransform().Position();
     main->GetTransform().SetPosition({own.x, own.y, kCameraDepth});

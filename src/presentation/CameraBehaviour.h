@@ -5,7 +5,7 @@
 // same object); this drives it once per frame, right after the player has
 // moved, and vibrates the device before every shake when vibration is on.
 //
-// The static operations act on the scene's rig and work without an
+// The static operations act on the given scene's rig and work without an
 // instance; with no rig in the scene they do nothing.
 #include <source_location>
 
@@ -40,23 +40,24 @@ public:
     void OnDestroy() override;
 
     // The scene's first CameraBehaviour; null in scenes without one.
-    static CameraBehaviour* Main();
-    // The point of the player the camera follows: its "Anchor" child.
-    static Transform* PlayerAnchor();
+    static CameraBehaviour* Main(Scene& scene);
+    // The point of the scene's player the camera follows: its "Anchor" child.
+    static Transform* PlayerAnchor(Scene& scene);
 
     // ---- operations on the scene's rig ----
     // Follows only the player from now on; `centerOnPlayer` jumps there at once.
-    static void FocusCameraOnPlayer(bool centerOnPlayer,
+    static void FocusCameraOnPlayer(Scene& scene, bool centerOnPlayer,
                                     std::source_location caller = std::source_location::current());
-    static void AddPlayerToCamera();
-    static void AddCameraTarget(Transform& target, float followSmoothness);
+    static void AddPlayerToCamera(Scene& scene);
+    static void AddCameraTarget(Scene& scene, Transform& target, float followSmoothness);
     // No targets and no following: the camera stays where it is.
-    static void RemoveAllCameraTargets();
-    static void SetCameraPosition(Vec3 position);  // z ignored
+    static void RemoveAllCameraTargets(Scene& scene);
+    static void SetCameraPosition(Scene& scene, Vec3 position);  // z ignored
     // The main camera and every camera below it.
-    static void SetCameraZoom(float zoom);
-    static void SetImmediatelyToTrigger(CameraZoomTrigger* zoomTrigger, CameraInfluenceTrigger* influenceTrigger);
-    static void SetImmediatelyToTrigger(Object* triggerHolder);
+    static void SetCameraZoom(Scene& scene, float zoom);
+    static void SetImmediatelyToTrigger(Scene& scene, CameraZoomTrigger* zoomTrigger,
+                                        CameraInfluenceTrigger* influenceTrigger);
+    static void SetImmediatelyToTrigger(Scene& scene, Object* triggerHolder);
 
     // ---- operations on this camera ----
     void ShakeCamera(int preset);

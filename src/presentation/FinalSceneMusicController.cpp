@@ -28,9 +28,8 @@ void FinalSceneMusicController::DumpState(StateDump& root) const {
     root.Child("audio").Set("finalMusicState", StateName(_currentState));
 }
 
-FinalSceneMusicController* FinalSceneMusicController::InScene() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetScene().FindFirst<FinalSceneMusicController>(true) : nullptr;
+FinalSceneMusicController* FinalSceneMusicController::InScene(Scene& scene) {
+    return scene.First<FinalSceneMusicController>(true);
 }
 
 void FinalSceneMusicController::GoToStandard() { _currentState = FinalMusicState::Standard; }

@@ -19,7 +19,7 @@ public:
     void DumpState(StateDump& root) const override;  // "audio.finalMusicState"
 
     // The scene's controller; null in scenes without one.
-    static FinalSceneMusicController* InScene();
+    static FinalSceneMusicController* InScene(Scene& scene);
 
     // ---- operations ----
     void GoToStandard();

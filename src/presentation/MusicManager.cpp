@@ -47,8 +47,8 @@ void MusicManager::OnCreate() {
     GetObject().KeepAcrossLoads();
 
     // Tools and tests that build an engine themselves still hear the game.
-    if (Audio* audio = Audio::Current())
-        if (!audio->Bank().Find(sounds::MusicMenu)) SoundLibrary::Fill(audio->Bank());
+    SoundBank& bank = GetEngine().GetAudio().Bank();
+    if (!bank.Find(sounds::MusicMenu)) SoundLibrary::Fill(bank);
 
     _music = MakeSource(music, "Music");
     _sound = MakeSource(sound, "Sound");
@@ -82,8 +82,7 @@ AudioSource* MusicManager::MakeSource(Weak<Object>& designer, const char* childN
 
 void MusicManager::OnFrame() {
     if (!_musicFade.active && !_soundFade.active) return;
-    Engine* engine = Engine::Current();
-    _fadeElapsed += engine ? engine->GetTime().unscaledDeltaTime : 0.0f;
+    _fadeElapsed += GetTime().unscaledDeltaTime;
     const float t = _fadeDuration > 0 ? std::clamp(_fadeElapsed / _fadeDuration, 0.0f, 1.0f) : 1.0f;
     auto step = [t](AudioSource* source, Fade& fade) {
         if (!fade.active) return;
@@ -99,25 +98,27 @@ void MusicManager::OnDestroy() {
     _sceneLoadedToken = 0;
 }
 
-float MusicManager::MusicVolume() const { return StringHelper::GetInt(StringHelper::Music) == 1 ? 1.0f : 0.0f; }
+float MusicManager::MusicVolume() const { return StringHelper::GetInt(Prefs(), StringHelper::Music) == 1 ? 1.0f : 0.0f; }
 
 void MusicManager::SetMusicVolume(float v) {
     SetVolume(_music.get(), _musicFade, v * kMusicSwitchScale);
-    StringHelper::SetInt(StringHelper::Music, Flag(v == 1.0f));
+    Prefs().SetInt(StringHelper::Music, Flag(v == 1.0f));
 }
 
-float MusicManager::SoundVolume() const { return SoundOn() ? 1.0f : 0.0f; }
+float MusicManager::SoundVolume() const { return SoundOn(Prefs()) ? 1.0f : 0.0f; }
 
 void MusicManager::SetSoundVolume(float v) {
     SetVolume(_sound.get(), _soundFade, v * kSoundSwitchScale);
-    StringHelper::SetInt(StringHelper::Sound, Flag(v == 1.0f));
+    Prefs().SetInt(StringHelper::Sound, Flag(v == 1.0f));
 }
 
-bool MusicManager::Vibrate() const { return StringHelper::GetInt(StringHelper::Vibrate) == 1; }
+bool MusicManager::Vibrate() const { return StringHelper::GetInt(Prefs(), StringHelper::Vibrate) == 1; }
 
-void MusicManager::SetVibrate(bool on) { StringHelper::SetInt(StringHelper::Vibrate, Flag(on)); }
+void MusicManager::SetVibrate(bool on) { Prefs().SetInt(StringHelper::Vibrate, Flag(on)); }
 
-bool MusicManager::SoundOn() { return StringHelper::GetInt(StringHelper::Sound) == 1; }
+bool MusicManager::SoundOn(const Preferences& prefs) { return StringHelper::GetInt(prefs, StringHelper::Sound) == 1; }
+
+Preferences& MusicManager::Prefs() const { return GetEngine().GetPrefs(); }
 
 void MusicManager::SetVolume(AudioSource* source, Fade& fade, float volume) {
     // A switch in a panel wins over a fade still under way: silence at once.
@@ -135,8 +136,7 @@ void MusicManager::PlaySound(const AudioClip* clip, float volume) {
 void MusicManager::PlaySound(const AudioClip* clip) { PlaySound(clip, 1.0f); }
 
 void MusicManager::PlaySound(std::string_view clipName, float volume) {
-    Audio* audio = Audio::Current();
-    const AudioClip* clip = audio ? audio->Bank().Find(clipName) : nullptr;
+    const AudioClip* clip = GetEngine().GetAudio().Bank().Find(clipName);
     if (!clip) {
         if (_missingLogged != clipName) {
             Log::Warning("MusicManager: no sound named \"" + std::string(clipName) + "\"");
@@ -180,8 +180,7 @@ void MusicManager::SetMusicClip(std::string_view clipName) {
     AudioSource* m = _music.get();
     if (!m || clipName.empty()) return;
     if (m->clip && m->clip->name == clipName) return;
-    Audio* audio = Audio::Current();
-    const AudioClip* clip = audio ? audio->Bank().Find(clipName) : nullptr;
+    const AudioClip* clip = GetEngine().GetAudio().Bank().Find(clipName);
     if (!clip) {
         Log::Warning("MusicManager: no music named \"" + std::string(clipName) + "\"");
         return;
@@ -223,9 +222,9 @@ void MusicManager::DumpState(StateDump& root) const {
     out.Set("soundVolume", s ? s->Volume : 0.0f);
     out.Set("fading", _musicFade.active || _soundFade.active);
     StateDump settings = out.Child("settings");
-    settings.Set("Music", StringHelper::GetInt(StringHelper::Music));
-    settings.Set("Sound", StringHelper::GetInt(StringHelper::Sound));
-    settings.Set("Vibrate", StringHelper::GetInt(StringHelper::Vibrate));
+    settings.Set("Music", StringHelper::GetInt(Prefs(), StringHelper::Music));
+    settings.Set("Sound", StringHelper::GetInt(Prefs(), StringHelper::Sound));
+    settings.Set("Vibrate", StringHelper::GetInt(Prefs(), StringHelper::Vibrate));
 }
 
 }  // namespace sq

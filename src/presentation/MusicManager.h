@@ -25,6 +25,7 @@
 namespace sq {
 
 class AudioSource;
+class Preferences;
 struct AudioClip;
 
 class MusicManager : public Singleton<MusicManager> {
@@ -59,7 +60,7 @@ public:
     bool Vibrate() const;
     void SetVibrate(bool on);
     // The "Sound" setting, readable without a manager (positional effects).
-    static bool SoundOn();
+    static bool SoundOn(const Preferences& prefs);
 
     // ---- operations ----
     // A one-shot on the effect source at `volume` (or full); nothing while
@@ -95,6 +96,7 @@ private:
         float from = 0, to = 0;
     };
     AudioSource* MakeSource(Weak<Object>& designer, const char* childName);
+    Preferences& Prefs() const;
     void ChooseTrack(const std::string& sceneName);
     static void SetVolume(AudioSource* source, Fade& fade, float volume);
 

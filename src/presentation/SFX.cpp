@@ -16,18 +16,12 @@ namespace {
 
 const auto kRegistration = ComponentType<SFX>("SFX").Field("OneShotAudioTemplate", &SFX::OneShotAudioTemplate);
 
-Weak<SFX>& Slot() {
-    static Weak<SFX> slot;
-    return slot;
-}
-
 // Removes its object after `seconds` of real time (the clock sources play on).
 class OneShotLifetime : public Component {
 public:
     explicit OneShotLifetime(double seconds) : left_(seconds) {}
     void OnFrame() override {
-        Engine* engine = Engine::Current();
-        left_ -= engine ? engine->GetTime().unscaledDeltaTime : 0.0f;
+        left_ -= GetTime().unscaledDeltaTime;
         if (left_ <= 0) GetScene().Destroy(&GetObject());
     }
 
@@ -41,13 +35,11 @@ constexpr double kLifetimeFactor = 2.0;
 
 }  // namespace
 
-void SFX::OnCreate() { Slot() = Weak<SFX>(this); }
+void SFX::OnCreate() { GetScene().Hold(*this); }
 
-void SFX::OnDestroy() {
-    if (Slot().get() == this) Slot().reset();
-}
+void SFX::OnDestroy() { GetScene().Release(*this); }
 
-SFX* SFX::Instance() { return Slot().get(); }
+SFX* SFX::Instance(Scene& scene) { return scene.Single<SFX>(); }
 
 AudioSource* SFX::Make(const AudioClip* clip, Vec2 position, float volume, float pitch, bool loop, float delay) {
     if (!clip) {
@@ -66,7 +58,7 @@ AudioSource* SFX::Make(const AudioClip* clip, Vec2 position, float volume, float
     source->PlayOnEnable = false;
     source->clip = clip;
     // Positional effects follow the sound setting like the manager's own.
-    source->Volume = MusicManager::SoundOn() && std::isfinite(volume) ? volume : 0.0f;
+    source->Volume = MusicManager::SoundOn(GetEngine().GetPrefs()) && std::isfinite(volume) ? volume : 0.0f;
     source->Pitch = std::isfinite(pitch) ? pitch : 1.0f;
     source->Loop = loop;
     const float wait = std::isfinite(delay) && delay > 0 ? delay : 0.0f;
@@ -125,9 +117,8 @@ AudioSource* SFX::PlayNextRandomSound(std::span<const AudioClip* const> clips, i
     return nullptr;
 }
 
-const AudioClip* SFX::Lookup(const std::string& clipName) {
-    Audio* audio = Audio::Current();
-    const AudioClip* clip = audio ? audio->Bank().Find(clipName) : nullptr;
+const AudioClip* SFX::Lookup(const std::string& clipName) const {
+    const AudioClip* clip = GetEngine().GetAudio().Bank().Find(clipName);
     if (!clip) Log::Warning("SFX: no sound named \"" + clipName + "\"");
     return clip;
 }
@@ -147,7 +138,7 @@ AudioSource* SFX::PlayAt(const std::string& clipName, Vec2 position, float volum
     return clip ? PlayAt(clip, position, volume, pitch, delay) : nullptr;
 }
 
-std::vector<const AudioClip*> SFX::Clips(std::span<const std::string> names) {
+std::vector<const AudioClip*> SFX::Clips(std::span<const std::string> names) const {
     std::vector<const AudioClip*> out;
     out.reserve(names.size());
     for (const std::string& name : names)

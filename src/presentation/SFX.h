@@ -1,7 +1,8 @@
 #pragma once
 // Effects at a place in the level, each on its own short-lived source object
 // that removes itself once the sound is surely over (twice the clip's length
-// after it starts). One per scene; the last one created is Instance().
+// after it starts). One per scene; the last one created is its scene's
+// Instance.
 //
 // The volume forms take float literals (1.0f): a double would be ambiguous
 // between the loop and the pitch forms.
@@ -29,7 +30,7 @@ public:
     void OnDestroy() override;
 
     // The scene's SFX; null in a scene without one (callers then stay silent).
-    static SFX* Instance();
+    static SFX* Instance(Scene& scene);
 
     // ---- operations ----
     // Each makes a source at (x, y, 0), plays `clip` on it and returns the
@@ -54,11 +55,11 @@ public:
 
     // Clips by bank name, for designer lists of names; unknown names log and
     // are left out (the result keeps the list's order).
-    static std::vector<const AudioClip*> Clips(std::span<const std::string> names);
+    std::vector<const AudioClip*> Clips(std::span<const std::string> names) const;
 
 private:
     AudioSource* Make(const AudioClip* clip, Vec2 position, float volume, float pitch, bool loop, float delay);
-    static const AudioClip* Lookup(const std::string& clipName);
+    const AudioClip* Lookup(const std::string& clipName) const;
 };
 
 }  // namespace sq

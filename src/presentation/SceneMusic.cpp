@@ -12,7 +12,7 @@ const auto kRegistration = ComponentType<SceneMusic>("SceneMusic").Field("Clip",
 }  // namespace
 
 void SceneMusic::OnFirstFrame() {
-    MusicManager* manager = MusicManager::Instance();
+    MusicManager* manager = MusicManager::Instance(GetScene());
     if (!manager) return;
     manager->SetMusicClip(Clip.empty() ? MusicManager::MusicForScene(GetScene().Name()) : Clip);
     manager->PlayBgMusic(Play);

@@ -19,7 +19,7 @@ void SetCameraView::SetCamera() {
         Log::Warning("SetCameraView on " + GetObject().Name() + ": no CameraZoomTrigger on the object");
         return;
     }
-    CameraBehaviour::SetCameraZoom(zoom->TargetZoom);
+    CameraBehaviour::SetCameraZoom(GetScene(), zoom->TargetZoom);
     Camera* main = GetScene().GetEngine().GetRender().MainCamera();
     if (!main) return;
     const Vec3 p = GetTransform().Position();

@@ -42,11 +42,6 @@ constexpr float kPulseFadeTime = 0.5f;
 constexpr float kFlashHoldTime = 0.5f;
 constexpr float kFlashFadeTime = 1.0f;
 
-float FrameTime() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetTime().deltaTime : 0.0f;
-}
-
 }  // namespace
 
 float DeformablePlatform::CellSizeFor(Vec3 scale) {
@@ -105,7 +100,7 @@ void DeformablePlatform::PlaySound(const std::string& name) {
     // Through the music manager, so the sound setting and the silent start
     // menu hold for the terrain too; a scene without one is silent.
     if (name.empty()) return;
-    if (MusicManager* music = MusicManager::Instance()) music->PlaySound(name, 1.0f);
+    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(name, 1.0f);
 }
 
 // ---------------------------------------------------------------- dents
@@ -132,8 +127,8 @@ Vec3 DeformablePlatform::PushDirection(COLLISIONSIDE side) {
 
 bool DeformablePlatform::Deform(COLLISIONSIDE objSide, Vec3 midPoint, bool playSound) {
     const COLLISIONSIDE side = UtilityFunctions::GetOppositeCollisionSide(objSide);
-    Vec3 hitPos = TerrainPlayer::AnchorPosition();
-    if (_polygonCollider) TerrainPlayer::GetCollisionSide(*_polygonCollider, *this, hitPos);
+    Vec3 hitPos = TerrainPlayer::AnchorPosition(GetScene());
+    if (_polygonCollider) TerrainPlayer::GetCollisionSide(GetScene(), *_polygonCollider, *this, hitPos);
     const IndexPoint2D mIndex = GetDeformPointIndex(side, hitPos, midPoint);
     return Deform(objSide, midPoint, mIndex, playSound);
 }
@@ -273,15 +268,15 @@ void DeformablePlatform::Depression(int col, int row, Vec3 direction, COLLISIONS
     if (!p) return;
     const Vec3 rest = p->StaticPosition() - p->AnimationPosition();
     if (std::fabs(rest.x) < kRestEpsilon && std::fabs(rest.y) < kRestEpsilon) return;
-    const float zeta = Zeta(), omega = Omega(), dt = PhysicsStep();
+    const float zeta = Zeta(), omega = Omega(), dt = GetTime().fixedDeltaTime;
     const Vec3 before = p->AnimationPosition();
     p->SpringPoint(zeta, omega, dt, _vertices, GetTransform());
     const float moved = Vec3::Distance(before, p->AnimationPosition());
     const Vec3 velocityDir = p->SpringVelocity().Normalized();
 
-    const bool player = TerrainPlayer::Present();
-    const Vec3 anchor = player ? TerrainPlayer::AnchorPosition() : Vec3{};
-    const Vec2 size = player ? TerrainPlayer::ShapeSize() : Vec2{};
+    const bool player = TerrainPlayer::Present(GetScene());
+    const Vec3 anchor = player ? TerrainPlayer::AnchorPosition(GetScene()) : Vec3{};
+    const Vec2 size = player ? TerrainPlayer::ShapeSize(GetScene()) : Vec2{};
     auto consider = [&](Vec3 from) {
         if (moved <= 0) return;
         // The blob rides a skin's width above the surface; the ray reaches
@@ -310,13 +305,13 @@ void DeformablePlatform::Depression(int col, int row, Vec3 direction, COLLISIONS
 }
 
 void DeformablePlatform::MovePlayer(Vec3 displacement) {
-    if (!TerrainPlayer::Present()) return;
+    if (!TerrainPlayer::Present(GetScene())) return;
     const COLLISIONSIDE s = _feedback ? _feedbackCollisionSide : _currentDeformedSide;
     if (IsWall(s) && _reforming) {
-        TerrainPlayer::SetJumpingOffset();
-        TerrainPlayer::ResetCollider(true);
+        TerrainPlayer::SetJumpingOffset(GetScene());
+        TerrainPlayer::ResetCollider(GetScene(), true);
     }
-    TerrainPlayer::Move(displacement);
+    TerrainPlayer::Move(GetScene(), displacement);
 }
 
 void DeformablePlatform::DeformExit() {
@@ -347,10 +342,10 @@ bool DeformablePlatform::Reform(bool ChangeThrowForce) {
 }
 
 Vec3 DeformablePlatform::FindPlayerInDeformation(bool onlyWalls) {
-    if (!TerrainPlayer::Present()) return {};
+    if (!TerrainPlayer::Present(GetScene())) return {};
     Vec3 result{};
     bool found = false;
-    const Vec3 anchor = TerrainPlayer::AnchorPosition();
+    const Vec3 anchor = TerrainPlayer::AnchorPosition(GetScene());
     const Vec2 box{WallMaxDepthDeformation, GroundMaxDepthDeformation};
     const COLLISIONSIDE side = _currentDeformedSide;
     if (side == COLLISIONSIDE::LEFT || side == COLLISIONSIDE::RIGHT) {
@@ -396,9 +391,9 @@ void DeformablePlatform::ThrowPlayer(float maxSpeed) {
     if (D > 0) maxSpeed *= Clamp01(v.Length() / D);
     Vec3 velocity = v.Normalized() * maxSpeed;
     if (IsWall(_impressionInfo.Side)) velocity += Vec3{0, UpThrowForce, 0};
-    TerrainPlayer::TurnOffDashing(kThrowNoDashTime);
-    TerrainPlayer::AddVelocity(velocity);
-    TerrainPlayer::DeactivateDashStates(kThrowDashStatesOffTime);
+    TerrainPlayer::TurnOffDashing(GetScene(), kThrowNoDashTime);
+    TerrainPlayer::AddVelocity(GetScene(), velocity);
+    TerrainPlayer::DeactivateDashStates(GetScene(), kThrowDashStatesOffTime);
     if (velocity != Vec3{} && _polygonCollider) {
         _polygonCollider->SetEnabled(false);
         StartSequence(*this, ReenableColliderAfter(kThrowColliderOffTime), "collider");
@@ -420,7 +415,7 @@ Sequence DeformablePlatform::PulsingOutline() {
         while (pulsing()) {
             intensity = kPulseMinIntensity + (1 - kPulseMinIntensity) * terrain::PingPong(t, 1);
             if (_highlighter && !_highlighter->Flashing) _highlighter->SetIntensity(intensity);
-            t += FrameTime();
+            t += DeltaTime();
             co_await NextFrame();
         }
         // Fade out from where the outline was; once it is dark, leave it to
@@ -430,7 +425,7 @@ Sequence DeformablePlatform::PulsingOutline() {
         while (t < kPulseFadeTime && !pulsing() && last > 0) {
             intensity = Lerp(last, 0, t / kPulseFadeTime);
             if (_highlighter && !_highlighter->Flashing) _highlighter->SetIntensity(intensity);
-            t += FrameTime();
+            t += DeltaTime();
             co_await NextFrame();
         }
         if (last > 0 && _highlighter && !_highlighter->Flashing) _highlighter->SetIntensity(0);

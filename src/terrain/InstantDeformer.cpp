@@ -17,30 +17,27 @@ static constexpr float kSearchRadius = 6;
 
 void InstantDeformer::OnFirstFrame() {
     _collider = GetComponent<CircleCollider>();
-    Engine* engine = Engine::Current();
     const Vec3 position = GetTransform().Position();
-    if (engine) {
-        std::vector<Collider*> found;
-        QueryFilter filter;
-        filter.layerMask = Layers::Mask({"Platform"});
-        filter.hitTriggers = false;
-        engine->GetPhysics().OverlapCircle(position.xy(), kSearchRadius, found, filter);
-        for (Collider* c : found) {
-            auto* platform = c->GetObject().GetComponent<DeformablePlatform>();
-            if (!platform) continue;
-            IndexPoint2D mIndex = platform->GetDeformPointIndex(position);
-            // The dent runs along the struck face; a marker placed a little
-            // off it still means that face.
-            switch (UtilityFunctions::GetOppositeCollisionSide(SideToDeform)) {
-                case COLLISIONSIDE::TOP: mIndex.y = platform->RowCount(); break;
-                case COLLISIONSIDE::BOTTOM: mIndex.y = 0; break;
-                case COLLISIONSIDE::LEFT: mIndex.x = 0; break;
-                case COLLISIONSIDE::RIGHT: mIndex.x = platform->ColumnCount(); break;
-                default: break;
-            }
-            platform->Deform(SideToDeform, position, mIndex, false);
-            break;
+    std::vector<Collider*> found;
+    QueryFilter filter;
+    filter.layerMask = Layers::Mask({"Platform"});
+    filter.hitTriggers = false;
+    GetEngine().GetPhysics().OverlapCircle(position.xy(), kSearchRadius, found, filter);
+    for (Collider* c : found) {
+        auto* platform = c->GetObject().GetComponent<DeformablePlatform>();
+        if (!platform) continue;
+        IndexPoint2D mIndex = platform->GetDeformPointIndex(position);
+        // The dent runs along the struck face; a marker placed a little
+        // off it still means that face.
+        switch (UtilityFunctions::GetOppositeCollisionSide(SideToDeform)) {
+            case COLLISIONSIDE::TOP: mIndex.y = platform->RowCount(); break;
+            case COLLISIONSIDE::BOTTOM: mIndex.y = 0; break;
+            case COLLISIONSIDE::LEFT: mIndex.x = 0; break;
+            case COLLISIONSIDE::RIGHT: mIndex.x = platform->ColumnCount(); break;
+            default: break;
         }
+        platform->Deform(SideToDeform, position, mIndex, false);
+        break;
     }
     if (_collider) _collider->SetEnabled(false);
     GetScene().Destroy(&GetObject());

@@ -12,7 +12,7 @@ void LevelElementRestoreSquashing::OnFirstFrame() {
 }
 
 void LevelElementRestoreSquashing::OnTriggerEnter(Collider& other) {
-    if (TerrainPlayer::IsPlayer(other)) TerrainPlayer::AllowSquashing();
+    if (TerrainPlayer::IsPlayer(GetScene(), other)) TerrainPlayer::AllowSquashing(GetScene());
 }
 
 static const auto kLevelElementRestoreSquashingRegistration =

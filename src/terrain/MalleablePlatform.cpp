@@ -100,23 +100,23 @@ void MalleablePlatform::OnTriggerStay(Collider& other) { PlayerContactStay(other
 void MalleablePlatform::OnTriggerLeave(Collider& other) { PlayerContactLeave(other); }
 
 void MalleablePlatform::PlayerContactEnter(Collider& other) {
-    if (!TerrainPlayer::IsPlayer(other)) return;
+    if (!TerrainPlayer::IsPlayer(GetScene(), other)) return;
     ++_playerContacts;
     Impression(other);
 }
 
 void MalleablePlatform::PlayerContactStay(Collider& other) {
-    if (!TerrainPlayer::IsPlayer(other)) return;
+    if (!TerrainPlayer::IsPlayer(GetScene(), other)) return;
     Impression(other);
 }
 
 void MalleablePlatform::PlayerContactLeave(Collider& other) {
-    if (!TerrainPlayer::IsPlayer(other)) return;
+    if (!TerrainPlayer::IsPlayer(GetScene(), other)) return;
     // The blob may touch through two volumes at once (its own and the
     // platform's); it has left when the last one ends.
     if (_playerContacts > 0) --_playerContacts;
     if (_playerContacts > 0) return;
-    TerrainPlayer::SetAdditionalOffset({});
+    TerrainPlayer::SetAdditionalOffset(GetScene(), {});
     if (CurrentState() != DeformationState::DEFORM) _stateMachine.ChangeState(DeformationState::IMPRESS);
 }
 
@@ -148,19 +148,12 @@ void MalleablePlatform::ImpressionStart() {}
 float MalleablePlatform::Omega() const { return Spring::Parameters(Frequency, PercentageDecay, TimeDecay).omega; }
 float MalleablePlatform::Zeta() const { return Spring::Parameters(Frequency, PercentageDecay, TimeDecay).zeta; }
 
-float MalleablePlatform::PhysicsStep() const {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetTime().fixedDeltaTime : 0.02f;
-}
-
 RayHit MalleablePlatform::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
-    Engine* engine = Engine::Current();
-    if (!engine) return {};
     // Trigger volumes (the blob's, a beam's) are not surfaces.
     QueryFilter filter;
     filter.layerMask = mask;
     filter.hitTriggers = false;
-    const int count = engine->GetPhysics().Raycast(origin, direction, distance, _rayArray, filter);
+    const int count = GetEngine().GetPhysics().Raycast(origin, direction, distance, _rayArray, filter);
     return count > 0 ? _rayArray[0] : RayHit{};
 }
 
@@ -616,7 +609,7 @@ IndexPoint2D MalleablePlatform::RunThroughRow(int row, Vec3 ray, Vec3& midPoint,
     const DeformPoint* base = GetDeformPoint({0, row});
     if (!base) return {-1, -1};
     const float offset = base->StaticPosition().x - base->OriginalPosition().x;
-    const Vec3 anchor = TerrainPlayer::AnchorPosition();
+    const Vec3 anchor = TerrainPlayer::AnchorPosition(GetScene());
     const int projected = GetDeformPointIndex(Vec3{anchor.x - offset, base->OriginalPosition().y, anchor.z}).x;
     const int start = std::max(0, std::clamp(projected, 0, _columnCount) - kSearchLead);
     const Vec2 direction = ray.xy().Normalized();
@@ -643,17 +636,16 @@ IndexPoint2D MalleablePlatform::RunThroughRow(int row, Vec3 ray, Vec3& midPoint,
 // ---------------------------------------------------------------- impressions
 
 void MalleablePlatform::Impression(Collider& /*other*/) {
-    if (CurrentState() == DeformationState::DEFORM || !TerrainPlayer::Present() || !_polygonCollider) return;
+    if (CurrentState() == DeformationState::DEFORM || !TerrainPlayer::Present(GetScene()) || !_polygonCollider) return;
     // The blob may touch through two volumes; one impression per physics step.
-    Engine* engine = Engine::Current();
-    const double step = engine ? engine->GetTime().fixedTime : 0;
+    const double step = GetTime().fixedTime;
     if (step == _lastContactStep) return;
     _lastContactStep = step;
 
-    const Vec3 midPoint = TerrainPlayer::CenterOfMass();
-    Vec3 hitPos = TerrainPlayer::AnchorPosition();
+    const Vec3 midPoint = TerrainPlayer::CenterOfMass(GetScene());
+    Vec3 hitPos = TerrainPlayer::AnchorPosition(GetScene());
     const COLLISIONSIDE side =
-        UtilityFunctions::GetOppositeCollisionSide(TerrainPlayer::GetCollisionSide(*_polygonCollider, *this, hitPos));
+        UtilityFunctions::GetOppositeCollisionSide(TerrainPlayer::GetCollisionSide(GetScene(), *_polygonCollider, *this, hitPos));
     _impressionInfo = FindCollisionSide(side, midPoint, hitPos);
     if (_impressionInfo.Side == COLLISIONSIDE::UNKNOWN || CurrentState() == DeformationState::DEFORM) return;
     // No ray of the side search met the blob: no contact, nothing to press.
@@ -663,26 +655,26 @@ void MalleablePlatform::Impression(Collider& /*other*/) {
         Log::Error("<color=red>INDEX OUT OF BOUNDS - IMPRESSION</color>");
         return;
     }
-    const Vec2 size = TerrainPlayer::ShapeSize();
+    const Vec2 size = TerrainPlayer::ShapeSize(GetScene());
     const DeformPoint& p = _deformPoints[static_cast<size_t>(i)];
     const float dist = Vec3::Distance(_impressionInfo.WorldPoint, p.StaticPosition());
     const COLLISIONSIDE s = _impressionInfo.Side;
     if (s == COLLISIONSIDE::TOP || s == COLLISIONSIDE::BOTTOM) {
         const float radius = size.x / 2 + ImpressRadius;
         const float m = std::fabs(UtilityFunctions::Map(dist, 0, radius, ImpressForce, 0));
-        if (!(s == COLLISIONSIDE::BOTTOM && TerrainPlayer::Grounded())) {
-            Vec3 offset = TerrainPlayer::AdditionalOffset();
+        if (!(s == COLLISIONSIDE::BOTTOM && TerrainPlayer::Grounded(GetScene()))) {
+            Vec3 offset = TerrainPlayer::AdditionalOffset(GetScene());
             offset.y = s == COLLISIONSIDE::TOP ? -m : m;
-            TerrainPlayer::SetAdditionalOffset(offset);
+            TerrainPlayer::SetAdditionalOffset(GetScene(), offset);
             DeformImpressSide(s, _impressionInfo.WorldPoint, _impressionInfo.PlatformColliderPoint, radius,
                               DeformationState::IMPRESS, _impressVerts);
         }
     } else {
         const float radius = size.y / 2 + ImpressRadius;
         const float m = std::fabs(UtilityFunctions::Map(dist, 0, radius, ImpressForce, 0));
-        Vec3 offset = TerrainPlayer::AdditionalOffset();
+        Vec3 offset = TerrainPlayer::AdditionalOffset(GetScene());
         offset.x = s == COLLISIONSIDE::LEFT ? m + kSideImpressClearance : -(m + kSideImpressClearance);
-        TerrainPlayer::SetAdditionalOffset(offset);
+        TerrainPlayer::SetAdditionalOffset(GetScene(), offset);
         DeformImpressSide(s, _impressionInfo.WorldPoint, _impressionInfo.PlatformColliderPoint, radius,
                           DeformationState::IMPRESS, _impressVerts);
     }
@@ -692,7 +684,7 @@ void MalleablePlatform::Impression(Collider& /*other*/) {
 void MalleablePlatform::ImpressVerts(int vert, Vec3 forceDirection, Vec3 midPoint, COLLISIONSIDE /*side*/) {
     if (vert < 0 || vert >= static_cast<int>(_deformPoints.size())) return;
     DeformPoint& p = _deformPoints[static_cast<size_t>(vert)];
-    const Vec2 size = TerrainPlayer::ShapeSize();
+    const Vec2 size = TerrainPlayer::ShapeSize(GetScene());
     const bool sideways = _impressionInfo.Side == COLLISIONSIDE::LEFT || _impressionInfo.Side == COLLISIONSIDE::RIGHT;
     const float r = ImpressRadius + (sideways ? size.y : size.x) / 2;
     const float m = UtilityFunctions::Map(Vec3::Distance(p.StaticPosition(), midPoint), 0, r, ImpressForce, 0);
@@ -700,9 +692,8 @@ void MalleablePlatform::ImpressVerts(int vert, Vec3 forceDirection, Vec3 midPoin
 }
 
 void MalleablePlatform::DeformParticles(COLLISIONSIDE objSide, Vec3 pos, DeformPoint* dP) {
-    Engine* engine = Engine::Current();
-    if (!engine || DashIntoImpactParticles.empty()) return;
-    Object* effect = engine->Instantiate(DashIntoImpactParticles, pos);
+    if (DashIntoImpactParticles.empty()) return;
+    Object* effect = GetEngine().Instantiate(DashIntoImpactParticles, pos);
     if (!effect) return;
     // The burst flies away from the platform, toward the side the blob came from.
     float angle = 0;
@@ -753,7 +744,7 @@ void MalleablePlatform::Impression(int col, int row, Vec3 direction, float& maxV
         p->Impress(direction, _deformPoints, _vertices, GetTransform(), 0);
         return;
     }
-    p->ImpressSpringSim(Zeta(), Omega(), PhysicsStep(), direction, _vertices, GetTransform(), _deformPoints, 0);
+    p->ImpressSpringSim(Zeta(), Omega(), GetTime().fixedDeltaTime, direction, _vertices, GetTransform(), _deformPoints, 0);
     maxVel = std::max(maxVel, p->SpringVelocity().Length());
 }
 

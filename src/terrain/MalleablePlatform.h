@@ -174,7 +174,6 @@ protected:
     // Puts every drawn position on its target and stops the springs (the
     // end of a spring-back, which may stop a hair short).
     void SettlePoints();
-    float PhysicsStep() const;
     RayHit Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask);
 
     // Grid.

@@ -29,7 +29,7 @@ void NonSquashPlatform::OnFrame() {
 void NonSquashPlatform::PlayDashIntoParticles(COLLISIONSIDE objSide, Vec3 midPoint) {
     Vec3 mid = midPoint;
     const IndexPoint2D i =
-        GetDeformPointIndex(UtilityFunctions::GetOppositeCollisionSide(objSide), TerrainPlayer::AnchorPosition(), mid);
+        GetDeformPointIndex(UtilityFunctions::GetOppositeCollisionSide(objSide), TerrainPlayer::AnchorPosition(GetScene()), mid);
     if (DeformPoint* p = GetDeformPoint(i)) DeformParticles(objSide, p->AnimationPosition(), p);
 }
 

@@ -26,13 +26,13 @@ void OneWayPlatform::OnFirstFrame() {
 }
 
 void OneWayPlatform::OneWayFeedback(Vec3 position) {
-    if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.1f, {5, 5}, 14, 0.8f, 0, {}, 0);
+    if (CameraShake* shake = CameraShake::Main(GetScene())) shake->Shake(0.1f, {5, 5}, 14, 0.8f, 0, {}, 0);
     const auto& children = GetObject().Children();
     if (children.empty()) return;
     Object* effect = children.front();
     const Collider* collider = GetComponent<Collider>();
     const float halfHeight = collider ? collider->WorldBounds().Size().y / 2 : GetTransform().LossyScale().y / 2;
-    const float x = position.x + TerrainPlayer::ShapeSize().x / 2;
+    const float x = position.x + TerrainPlayer::ShapeSize(GetScene()).x / 2;
     effect->GetTransform().SetPosition({x, GetTransform().Position().y + halfHeight, 0});
     if (auto* burst = effect->GetComponent<IEffect>()) burst->Play();
 }

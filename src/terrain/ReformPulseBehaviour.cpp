@@ -20,10 +20,6 @@ namespace {
 constexpr float kGroundedLift = 15;
 constexpr float kStartAlpha = 0.7f;
 constexpr float kEndAlpha = 0.4f;
-float FrameTime() {
-    Engine* engine = Engine::Current();
-    return engine ? engine->GetTime().deltaTime : 0.0f;
-}
 }  // namespace
 
 void ReformPulseBehaviour::OnCreate() {
@@ -34,7 +30,7 @@ void ReformPulseBehaviour::OnCreate() {
 void ReformPulseBehaviour::OnFirstFrame() {
     // A pulse placed on its own in a level rides on the player.
     if (!GetObject().Parent())
-        if (Object* player = TerrainPlayer::GetObject()) {
+        if (Object* player = TerrainPlayer::GetObject(GetScene())) {
             GetTransform().SetParent(&player->GetTransform(), false);
             GetTransform().SetLocalPosition({0, 0, 0});
             _player = Weak<Object>(player);
@@ -50,7 +46,7 @@ void ReformPulseBehaviour::OnFirstFrame() {
 }
 
 bool ReformPulseBehaviour::IsReformPulseValid() const {
-    return CanReformPulse && TerrainPlayer::ResetButtonPressed() && _cooldownTimer <= 0 && TerrainPlayer::MayPulse();
+    return CanReformPulse && TerrainPlayer::ResetButtonPressed(GetScene()) && _cooldownTimer <= 0 && TerrainPlayer::MayPulse(GetScene());
 }
 
 void ReformPulseBehaviour::OnFrame() {
@@ -62,14 +58,14 @@ void ReformPulseBehaviour::Pulse() {
     // Through the music manager, which honours the sound setting; a scene
     // without one is silent.
     if (!pulseSound.empty())
-        if (MusicManager* music = MusicManager::Instance()) music->PlaySound(pulseSound, 1.0f);
+        if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(pulseSound, 1.0f);
 }
 
 Sequence ReformPulseBehaviour::CooldownTimer() {
     _cooldownTimer = PulseCooldownTime;
     while (_cooldownTimer > 0) {
         co_await NextFrame();
-        _cooldownTimer -= FrameTime();
+        _cooldownTimer -= DeltaTime();
     }
 }
 
@@ -80,14 +76,14 @@ Sequence ReformPulseBehaviour::StartPulse() {
     StartSequence(*this, CooldownTimer(), "cooldown");
     if (KillPlayer) {
         SetColor(_essenceColor);
-        TerrainPlayer::Die(_essenceColor);
+        TerrainPlayer::Die(GetScene(), _essenceColor);
     }
     // The pulse restores shapes, the blob's too: in a level without a reset
     // beam it is the only way back from a squash.
-    TerrainPlayer::UnSquash();
-    if (CameraShake* shake = CameraShake::Main()) shake->Shake(0.5f, {5, 5}, 20, 0.8f, 0, {}, 0);
-    Vec3 centre = TerrainPlayer::Present() ? TerrainPlayer::PlayerCenter() : GetTransform().Position();
-    if (TerrainPlayer::Grounded()) centre.y += kGroundedLift;
+    TerrainPlayer::UnSquash(GetScene());
+    if (CameraShake* shake = CameraShake::Main(GetScene())) shake->Shake(0.5f, {5, 5}, 20, 0.8f, 0, {}, 0);
+    Vec3 centre = TerrainPlayer::Present(GetScene()) ? TerrainPlayer::PlayerCenter(GetScene()) : GetTransform().Position();
+    if (TerrainPlayer::Grounded(GetScene())) centre.y += kGroundedLift;
     GetTransform().SetParent(nullptr, true);
     GetTransform().SetPosition({centre.x, centre.y, GetTransform().Position().z});
     _pulsing = true;

@@ -7,7 +7,7 @@
 namespace sq {
 
 void ResetPositionField::OnTriggerEnter(Collider& other) {
-    if (TerrainPlayer::IsPlayer(other)) TerrainPlayer::Die(PlayerCrystalizeColor);
+    if (TerrainPlayer::IsPlayer(GetScene(), other)) TerrainPlayer::Die(GetScene(), PlayerCrystalizeColor);
 }
 
 static const auto kResetPositionFieldRegistration =

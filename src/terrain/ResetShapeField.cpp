@@ -66,9 +66,8 @@ void ResetShapeField::SetUpRays() {
 }
 
 void ResetShapeField::OnFrame() {
-    Engine* engine = Engine::Current();
-    const float dt = engine ? engine->GetTime().deltaTime : 0;
-    const double time = engine ? engine->GetTime().time : 0;
+    const float dt = DeltaTime();
+    const double time = GetTime().time;
     if (_flash > 0) _flash = std::max(0.0f, _flash - dt);
     if (!_glow) return;
     const float breathe = 0.5f + 0.5f * std::sin(static_cast<float>(time) * 2 * kPi / kGlowPeriod);
@@ -95,13 +94,13 @@ void ResetShapeField::ResetPlatformsCheck() {
 }
 
 void ResetShapeField::ShootRay(Vec3 pos) {
-    Engine* engine = Engine::Current();
+    Engine& engine = GetEngine();
     const float length = _height - kRayStart;
-    if (!engine || !(length > 0)) return;
+    if (!(length > 0)) return;
     QueryFilter filter;
     filter.layerMask = PlatformMask;
     filter.hitTriggers = false;
-    const int n = engine->GetPhysics().Raycast(pos.xy(), GetTransform().Up().xy(), length, rays, filter);
+    const int n = engine.GetPhysics().Raycast(pos.xy(), GetTransform().Up().xy(), length, rays, filter);
     if (n <= 0 || !rays[0].collider->GetObject().CompareTag("DeformablePlatform")) return;
     auto* platform = rays[0].collider->GetObject().GetComponent<DeformablePlatform>();
     if (!platform) return;
@@ -114,19 +113,19 @@ void ResetShapeField::ReformPlatform(DeformablePlatform& dPlat) {
     dPlat.FlashPlatform();
     ActivateBeam();
     // Through the music manager like every effect, so the sound setting silences it.
-    if (MusicManager* music = MusicManager::Instance()) music->PlaySound(sounds::Beam);
+    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(sounds::Beam);
 }
 
 void ResetShapeField::ActivateBeam() { _flash = kFlashTime; }
 
 void ResetShapeField::OnTriggerEnter(Collider& other) {
-    if (TerrainPlayer::IsPlayer(other) && TerrainPlayer::IsSquashed()) ActivateBeam();
+    if (TerrainPlayer::IsPlayer(GetScene(), other) && TerrainPlayer::IsSquashed(GetScene())) ActivateBeam();
 }
 
 void ResetShapeField::OnTriggerStay(Collider& other) {
-    if (!TerrainPlayer::IsPlayer(other) || !TerrainPlayer::IsSquashed()) return;
-    TerrainPlayer::UnSquash();
-    TerrainPlayer::SetInResetShapeField(true);
+    if (!TerrainPlayer::IsPlayer(GetScene(), other) || !TerrainPlayer::IsSquashed(GetScene())) return;
+    TerrainPlayer::UnSquash(GetScene());
+    TerrainPlayer::SetInResetShapeField(GetScene(), true);
 }
 
 void ResetShapeField::OnTriggerLeave(Collider& other) {
@@ -134,7 +133,7 @@ void ResetShapeField::OnTriggerLeave(Collider& other) {
         if (auto* platform = other.GetObject().GetComponent<DeformablePlatform>()) platform->InsideResetBeam = false;
         return;
     }
-    if (TerrainPlayer::IsPlayer(other)) TerrainPlayer::SetInResetShapeField(false);
+    if (TerrainPlayer::IsPlayer(GetScene(), other)) TerrainPlayer::SetInResetShapeField(GetScene(), false);
 }
 
 void ResetShapeField::BuildGlow() {

@@ -34,8 +34,7 @@ class InputDriver : public Component {
 public:
     std::function<void(uint64_t frame, Input& input)> feed;
     void OnFrame() override {
-        Engine* engine = Engine::Current();
-        if (feed && engine) feed(engine->GetTime().frameCount, engine->GetInput());
+        if (feed) feed(GetTime().frameCount, GetEngine().GetInput());
     }
 };
 

@@ -281,7 +281,8 @@ TEST_F(BlobScenario, OnALedgeTheOuterCornerOverhangs) {
     EXPECT_NEAR(World(corner).y, kFloor, 1e-3f) << "the corner continues its neighbour's direction";
     ExpectNear(Normal(corner), {0, -1}, 1e-5f, "corner normal");
     std::array<RayHit, 1> buffer{};
-    EXPECT_FALSE(UtilityFunctions::Raycast(World(corner), {0, -1}, buffer, 50, Layers::Mask({"Platform"})))
+    EXPECT_FALSE(
+        UtilityFunctions::Raycast(engine->GetPhysics(), World(corner), {0, -1}, buffer, 50, Layers::Mask({"Platform"})))
         << "ground under the corner";
     // Walking on, it drops off the ledge.
     Walk(90, 300);
@@ -429,7 +430,8 @@ TEST(BlobInSandbox, RestsOnTheFloorAfterThreeSeconds) {
     for (int i : bottom) {
         const Vec2 p = origin + physics->ColliderPoints()[static_cast<size_t>(i)].ContourPoint;
         // The floor is right under the point (a ray from just above meets it at once).
-        const RayHit hit = UtilityFunctions::Raycast(p + Vec2{0, 1}, {0, -1}, buffer, 2, Layers::Mask({"Platform"}));
+        const RayHit hit =
+            UtilityFunctions::Raycast(engine.GetPhysics(), p + Vec2{0, 1}, {0, -1}, buffer, 2, Layers::Mask({"Platform"}));
         ASSERT_TRUE(hit) << "bottom point " << i;
         EXPECT_NEAR(hit.point.y, p.y, 0.01f) << "bottom point " << i;
     }

@@ -38,7 +38,7 @@ Session Replay(int frames) {
     EXPECT_TRUE(script.ok()) << (script.ok() ? "" : script.error().Describe());
     if (!script.ok()) return run;
     engine.AttachInputScript(&script.value());
-    CharacterBehaviour* player = CharacterBehaviour::Instance();
+    CharacterBehaviour* player = CharacterBehaviour::Instance(engine.GetScene());
     EXPECT_NE(player, nullptr);
     if (!player) return run;
     const float startX = player->GetTransform().Position().x;
@@ -88,7 +88,7 @@ TEST(SandboxReplay, TheReformPulseUndoesAFlatteningUnderTheHighStep) {
         "pulse.input");
     ASSERT_TRUE(script.ok()) << script.error().Describe();
     engine.AttachInputScript(&script.value());
-    CharacterBehaviour* player = CharacterBehaviour::Instance();
+    CharacterBehaviour* player = CharacterBehaviour::Instance(engine.GetScene());
     ASSERT_NE(player, nullptr);
     player->SetPosition({2690, 242, 0});  // on the far floor, under the high step
     auto frames = [&](int n) {

@@ -64,18 +64,19 @@ TEST_F(CollisionHelpers, OneWayNeedsTheInterfaceOnTheCollidersOwnObject) {
 TEST_F(CollisionHelpers, RaycastReturnsTheNearestHitOrAnEmptyOne) {
     Box("wall", {50, 0}, {10, 100});
     std::array<RayHit, 1> buffer{};
-    const RayHit hit = UtilityFunctions::Raycast({0, 0}, {1, 0}, buffer, 100, 0xFFFFFFFFu);
+    const RayHit hit = UtilityFunctions::Raycast(engine.GetPhysics(), {0, 0}, {1, 0}, buffer, 100, 0xFFFFFFFFu);
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit.distance, 45, 1e-4f);
     EXPECT_NEAR(hit.normal.x, -1, 1e-5f);
-    const RayHit miss = UtilityFunctions::Raycast({0, 0}, {-1, 0}, buffer, 100, 0xFFFFFFFFu);
+    const RayHit miss = UtilityFunctions::Raycast(engine.GetPhysics(), {0, 0}, {-1, 0}, buffer, 100, 0xFFFFFFFFu);
     EXPECT_FALSE(miss);
     EXPECT_EQ(miss.point, Vec2());
     EXPECT_EQ(miss.distance, 0);
     EXPECT_EQ(miss.fraction, 0);
     // Wrong layer and a depth range that excludes the wall.
-    EXPECT_FALSE(UtilityFunctions::Raycast({0, 0}, {1, 0}, buffer, 100, Layers::Mask({"Platform"})));
-    EXPECT_FALSE(UtilityFunctions::Raycast({0, 0}, {1, 0}, buffer, 100, 0xFFFFFFFFu, false, Color::White(), 1, 5));
+    Physics& physics = engine.GetPhysics();
+    EXPECT_FALSE(UtilityFunctions::Raycast(physics, {0, 0}, {1, 0}, buffer, 100, Layers::Mask({"Platform"})));
+    EXPECT_FALSE(UtilityFunctions::Raycast(physics, {0, 0}, {1, 0}, buffer, 100, 0xFFFFFFFFu, false, Color::White(), 1, 5));
 }
 
 TEST_F(CollisionHelpers, RaySpacingSpansTheShrunkenBounds) {

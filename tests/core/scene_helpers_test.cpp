@@ -1,4 +1,4 @@
-// Helpers that reach the running engine: the single-instance base, the
+// Helpers that work on an engine's own state: the single-instance base, the
 // scene list and the seeded random draws.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(Singleton, FirstCreatedKeepsTheSlotAndDuplicatesGoAtOnce) {
     Manager* first = scene.CreateObject("first")->AddComponent<Manager>();
     Object* duplicateObject = scene.CreateObject("second");
     Manager* second = duplicateObject->AddComponent<Manager>();
-    EXPECT_EQ(Manager::Instance(), first);
+    EXPECT_EQ(Manager::Instance(scene), first);
     EXPECT_TRUE(first->ranOwnCreate);
     // Destroyed during its own creation, before the frame ends, and its
     // creation work never ran.
@@ -36,7 +36,7 @@ TEST(Singleton, FirstCreatedKeepsTheSlotAndDuplicatesGoAtOnce) {
     EXPECT_FALSE(second->ranOwnCreate);
     engine.Step(1.0f / 60);
     EXPECT_EQ(scene.FindObject("second"), nullptr);
-    EXPECT_EQ(Manager::Instance(), first);
+    EXPECT_EQ(Manager::Instance(scene), first);
 }
 
 TEST(Singleton, InstanceFindsTheNextOneAfterTheHolderIsDestroyed) {
@@ -45,16 +45,28 @@ TEST(Singleton, InstanceFindsTheNextOneAfterTheHolderIsDestroyed) {
     Object* a = scene.CreateObject("a");
     a->AddComponent<Manager>();
     scene.DestroyImmediate(a);
-    EXPECT_EQ(Manager::Instance(), nullptr);  // nothing else in the scene
+    EXPECT_EQ(Manager::Instance(scene), nullptr);  // nothing else in the scene
     // A new one created while the slot is dead takes it...
     Manager* b = scene.CreateObject("b")->AddComponent<Manager>();
-    EXPECT_EQ(Manager::Instance(), b);
+    EXPECT_EQ(Manager::Instance(scene), b);
     EXPECT_TRUE(b->ranOwnCreate);
 }
 
-TEST(Singleton, InstanceOfAnEngineWithoutOneIsNull) {
-    Engine engine{EngineOptions{}};
-    EXPECT_EQ(Manager::Instance(), nullptr);
+// Each engine's scene holds its own instance: a second engine alive at the
+// same time keeps its own and never sees the first one's, and a third one
+// starts empty.
+TEST(Singleton, EachEngineHoldsItsOwnInstance) {
+    Engine one{EngineOptions{}};
+    Engine two{EngineOptions{}};
+    EXPECT_EQ(Manager::Instance(two.GetScene()), nullptr);
+    Manager* first = one.GetScene().CreateObject("in one")->AddComponent<Manager>();
+    EXPECT_EQ(Manager::Instance(two.GetScene()), nullptr);
+    Manager* second = two.GetScene().CreateObject("in two")->AddComponent<Manager>();
+    EXPECT_TRUE(second->ranOwnCreate) << "another engine's instance is no duplicate";
+    EXPECT_EQ(Manager::Instance(one.GetScene()), first);
+    EXPECT_EQ(Manager::Instance(two.GetScene()), second);
+    Engine three{EngineOptions{}};
+    EXPECT_EQ(Manager::Instance(three.GetScene()), nullptr);
 }
 
 TEST(SceneUtilityEx, NamesFromTheSceneList) {
@@ -62,9 +74,9 @@ TEST(SceneUtilityEx, NamesFromTheSceneList) {
     options.assetsDir = SQUIDGE_FIXTURES "/scenelist";
     Engine engine{options};
     Scene& scene = engine.GetScene();
-    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(1), "World-1-0");
-    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(4), "");
-    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(-1), "");
+    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(engine, 1), "World-1-0");
+    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(engine, 4), "");
+    EXPECT_EQ(SceneUtilityEx::GetSceneNameByBuildIndex(engine, -1), "");
 
     struct Case {
         const char* active;
@@ -76,7 +88,7 @@ TEST(SceneUtilityEx, NamesFromTheSceneList) {
     for (const Case& c : cases) {
         scene.BeginBuild(c.active, engine.SceneIndex(c.active));
         scene.EndBuild();
-        EXPECT_EQ(SceneUtilityEx::GetNextSceneName(), c.next) << c.active;
+        EXPECT_EQ(SceneUtilityEx::GetNextSceneName(engine), c.next) << c.active;
     }
 }
 
@@ -88,16 +100,16 @@ TEST(UtilityFunctions, ChanceAndSignFollowTheSeededDraw) {
     for (int i = 0; i < 200; ++i) {
         const int chance = i % 101 - 1;  // -1..99
         const bool expected = mirror.Range(0, 100) <= chance;
-        EXPECT_EQ(UtilityFunctions::Chance(chance), expected) << i;
+        EXPECT_EQ(UtilityFunctions::Chance(engine.GetRandom(), chance), expected) << i;
     }
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(UtilityFunctions::Chance(99));
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(UtilityFunctions::RandomSign(-1), -1);
+    for (int i = 0; i < 50; ++i) EXPECT_TRUE(UtilityFunctions::Chance(engine.GetRandom(), 99));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(UtilityFunctions::RandomSign(engine.GetRandom(), -1), -1);
 }
 
 TEST(UtilityFunctions, BobWaveFollowsScaledGameTime) {
     Engine engine{EngineOptions{}};
     for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60);  // half a second
-    EXPECT_NEAR(UtilityFunctions::BobWave(10, 20, 2, 0), 20.0f, 1e-3f);
+    EXPECT_NEAR(UtilityFunctions::BobWave(engine.GetTime(), 10, 20, 2, 0), 20.0f, 1e-3f);
 }
 
 }  // namespace

@@ -108,40 +108,42 @@ TEST_F(StringHelperTest, EveryKeyHasItsDefaultAndSurvivesARestart) {
     };
     {
         Engine engine(options_);
+        Preferences& prefs = engine.GetPrefs();
         int index = 0;
         for (const KeyRow& row : DocumentedKeys()) {
             SCOPED_TRACE(row.key);
             if (row.field) {
                 EXPECT_EQ(*row.field, row.key);
             }
-            EXPECT_FALSE(StringHelper::HasKey(row.key));
+            EXPECT_FALSE(prefs.HasKey(row.key));
             switch (row.type) {
             case PrefType::Int:
-                EXPECT_EQ(StringHelper::GetInt(row.key), row.intDefault);
-                StringHelper::SetInt(row.key, row.intDefault + 7 + index);
+                EXPECT_EQ(StringHelper::GetInt(prefs, row.key), row.intDefault);
+                prefs.SetInt(row.key, row.intDefault + 7 + index);
                 break;
             case PrefType::Float:
-                EXPECT_EQ(StringHelper::GetFloat(row.key), row.floatDefault);
-                StringHelper::SetFloat(row.key, row.floatDefault + 0.25f + static_cast<float>(index));
+                EXPECT_EQ(StringHelper::GetFloat(prefs, row.key), row.floatDefault);
+                prefs.SetFloat(row.key, row.floatDefault + 0.25f + static_cast<float>(index));
                 break;
             case PrefType::Text:
-                EXPECT_EQ(StringHelper::GetString(row.key), "");
-                StringHelper::SetString(row.key, written(row, index));
+                EXPECT_EQ(StringHelper::GetString(prefs, row.key), "");
+                prefs.SetString(row.key, written(row, index));
                 break;
             }
             ++index;
         }
     }
     Engine restarted(options_);
+    const Preferences& prefs = restarted.GetPrefs();
     int index = 0;
     for (const KeyRow& row : DocumentedKeys()) {
         SCOPED_TRACE(row.key);
         switch (row.type) {
-        case PrefType::Int: EXPECT_EQ(StringHelper::GetInt(row.key), row.intDefault + 7 + index); break;
+        case PrefType::Int: EXPECT_EQ(StringHelper::GetInt(prefs, row.key), row.intDefault + 7 + index); break;
         case PrefType::Float:
-            EXPECT_EQ(StringHelper::GetFloat(row.key), row.floatDefault + 0.25f + static_cast<float>(index));
+            EXPECT_EQ(StringHelper::GetFloat(prefs, row.key), row.floatDefault + 0.25f + static_cast<float>(index));
             break;
-        case PrefType::Text: EXPECT_EQ(StringHelper::GetString(row.key), written(row, index)); break;
+        case PrefType::Text: EXPECT_EQ(StringHelper::GetString(prefs, row.key), written(row, index)); break;
         }
         ++index;
     }
@@ -163,16 +165,6 @@ TEST_F(StringHelperTest, TableMatchesTheDocumentedKeys) {
     EXPECT_EQ(StringHelper::Find("Musics"), nullptr);
     EXPECT_EQ(StringHelper::LevelStatusKey("World-1-0"), "LevelStatusWorld-1-0");
     EXPECT_EQ(StringHelper::SkinBuyKey(12), "skinbuy12");
-}
-
-// Without an engine the readers still answer with the defaults and the
-// writers do nothing, instead of crashing a tool.
-TEST(StringHelperNoEngine, ReadsDefaults) {
-    ASSERT_EQ(Engine::Current(), nullptr);
-    EXPECT_EQ(StringHelper::GetInt(StringHelper::Music), 1);
-    EXPECT_EQ(StringHelper::GetFloat(StringHelper::TimeShowAds), 45.0f);
-    StringHelper::SetInt(StringHelper::Music, 0);
-    EXPECT_EQ(StringHelper::GetInt(StringHelper::Music), 1);
 }
 
 // Each reader of a world's highest level starts from its own default.

@@ -79,6 +79,7 @@ TEST(AudioTest, SilentFallbackLogsOnceAndKeepsTime) {
 
         const AudioClip* clip = audio.Bank().Add(Tone("sfx/jump", 1.0f));
         AudioSource source;
+        source.UseAudio(audio);
         source.clip = clip;
         source.Play();
         EXPECT_TRUE(source.IsPlaying());
@@ -116,6 +117,7 @@ TEST(AudioTest, PitchScalesLength) {
         }
 
         AudioSource source;
+        source.UseAudio(audio);
         source.clip = clip;
         source.Pitch = c.pitch;
         source.Play();
@@ -140,6 +142,7 @@ TEST(AudioTest, MixTapHearsWhatPlays) {
     EXPECT_EQ(Rms(mix), 0.0f) << "nothing plays yet";
 
     AudioSource source;
+    source.UseAudio(audio);
     source.clip = clip;
     source.Volume = 0.5f;
     source.Play();
@@ -174,6 +177,7 @@ TEST(AudioTest, LoopsAndOneShotsOverlap) {
     const AudioClip* music = audio.Bank().Add(Tone("music/menu", 0.5f));
     const AudioClip* coin = audio.Bank().Add(Tone("sfx/coin", 0.1f, 880.0f));
     AudioSource source;
+    source.UseAudio(audio);
     source.clip = music;
     source.Loop = true;
     source.Play();
@@ -210,6 +214,8 @@ TEST(AudioTest, DumpIsTheSameWithOrWithoutDevice) {
         const AudioClip* land = audio.Bank().Add(Tone("sfx/land", 0.2f, 330.0f));
         const AudioClip* music = audio.Bank().Add(Tone("music/world2", 1.0f, 110.0f));
         AudioSource musicSource, effects;
+        musicSource.UseAudio(audio);
+        effects.UseAudio(audio);
         musicSource.clip = music;
         musicSource.Loop = true;
         musicSource.Volume = 0.1f;
@@ -248,6 +254,7 @@ TEST(AudioTest, DeviceChannelsAreReleased) {
     if (!audio.HasDevice()) GTEST_SKIP() << "the dummy audio driver did not open";
     const AudioClip* clip = audio.Bank().Add(Tone("sfx/beam", 0.1f));
     AudioSource source;
+    source.UseAudio(audio);
     source.clip = clip;
     for (int round = 0; round < 3 * Audio::kChannels; ++round) {
         source.PlayOneShot(clip);
@@ -259,6 +266,7 @@ TEST(AudioTest, DeviceChannelsAreReleased) {
     // pointing at it.
     auto early = std::make_unique<Audio>(false);
     AudioSource orphan;
+    orphan.UseAudio(*early);
     orphan.clip = early->Bank().Add(Tone("sfx/x", 0.5f));
     orphan.Play();
     early.reset();
@@ -275,6 +283,7 @@ TEST(AudioTest, RegisteredWithClipByName) {
     Audio audio(false);
     const AudioClip* door = audio.Bank().Add(Tone("sfx/door", 0.3f));
     AudioSource source;
+    source.UseAudio(audio);
     source.ClipName = "sfx/door";
     source.Play();
     EXPECT_EQ(source.clip, door);
@@ -282,6 +291,7 @@ TEST(AudioTest, RegisteredWithClipByName) {
 
     LogCapture log;
     AudioSource wrong;
+    wrong.UseAudio(audio);
     wrong.ClipName = "sfx/dooor";
     wrong.Play();
     wrong.Play();

@@ -75,7 +75,7 @@ TEST_F(SequenceTest, ScaledWaitsStandStillWhenTimeStopsButRealWaitsDoNot) {
 
 TEST_F(SequenceTest, StopByHandleAndByOwnerDestruction) {
     SequenceHandle h = StartSequence(*owner, owner->Steps("a", 0.1));
-    StopSequence(h);
+    engine.GetSequences().Stop(h);
     Frames(20);
     EXPECT_EQ(owner->log, (std::vector<std::string>{"a.start"}));
 

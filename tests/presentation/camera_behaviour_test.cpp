@@ -99,7 +99,7 @@ protected:
     }
 
     Vec3 View() const { return camera->GetTransform().Position(); }
-    Vec2 Anchor() const { return CameraBehaviour::PlayerAnchor()->Position().xy(); }
+    Vec2 Anchor() const { return CameraBehaviour::PlayerAnchor(engine->GetScene())->Position().xy(); }
 };
 
 // ---- following ----
@@ -107,7 +107,7 @@ protected:
 TEST_F(CameraScenario, WalkingBlobIsFollowedWithinTheSmoothing) {
     Load();
     Frames(3);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     EXPECT_EQ(View().xy(), Anchor());
     Walk(150, kWalkSpeed, [&](int i) {
         const Vec2 lag = Anchor() - View().xy();
@@ -124,7 +124,7 @@ TEST_F(CameraScenario, WalkingBlobIsFollowedWithinTheSmoothing) {
 TEST_F(CameraScenario, TheRealBlobWalkingRightIsFollowedWithinTheSmoothing) {
     Load(/*cameraFirst=*/false, /*wholePlayer=*/true);
     Frames(10);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     engine->GetInput().SetAction(Action::Right, true);
     float fastest = 0;
     Vec2 last = Anchor();
@@ -145,7 +145,7 @@ TEST_F(CameraScenario, TheRealBlobWalkingRightIsFollowedWithinTheSmoothing) {
 TEST_F(CameraScenario, CameraStepsOnlyWithThePlayersUpdate) {
     Load();
     Frames(3);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     const Vec3 before = View();
     physics->SetEnabled(false);
     physics->GetTransform().Translate({400, 0, 0});
@@ -159,7 +159,7 @@ TEST_F(CameraScenario, CameraStepsOnlyWithThePlayersUpdate) {
 TEST_F(CameraScenario, ACameraMadeBeforeThePlayerStillFollowsIt) {
     Load(/*cameraFirst=*/true);
     Frames(2);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     Walk(60, kWalkSpeed);
     EXPECT_NEAR(Anchor().x - View().x, kWalkSpeed * kSmoothH, 8.0f);
 }
@@ -167,14 +167,14 @@ TEST_F(CameraScenario, ACameraMadeBeforeThePlayerStillFollowsIt) {
 TEST_F(CameraScenario, HoldsStillAfterTargetsAreRemovedAndThePositionIsSet) {
     Load();
     Frames(3);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     Walk(30, kWalkSpeed);
-    CameraBehaviour::RemoveAllCameraTargets();
-    CameraBehaviour::SetCameraPosition({-300, 900, 55});
+    CameraBehaviour::RemoveAllCameraTargets(engine->GetScene());
+    CameraBehaviour::SetCameraPosition(engine->GetScene(), {-300, 900, 55});
     Walk(90, kWalkSpeed, [&](int i) { ASSERT_EQ(View(), (Vec3{-300, 900, 0})) << "frame " << i; });
 
     // Until a target is added again.
-    CameraBehaviour::AddPlayerToCamera();
+    CameraBehaviour::AddPlayerToCamera(engine->GetScene());
     Walk(60, kWalkSpeed);
     EXPECT_GT(View().x, 0);
 }
@@ -182,14 +182,14 @@ TEST_F(CameraScenario, HoldsStillAfterTargetsAreRemovedAndThePositionIsSet) {
 TEST_F(CameraScenario, FocusLogsItsCallerAndAddCameraTargetSetsTheSmoothness) {
     Load();
     LogCapture log;
-    CameraBehaviour::FocusCameraOnPlayer(false);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), false);
     EXPECT_TRUE(log.Contains("added player: "));
     EXPECT_TRUE(log.Contains("camera_behaviour_test.cpp"));
     EXPECT_EQ(rig->TargetCount(), 1);
 
     Object* gate = engine->GetScene().CreateObject("Gate");
-    CameraBehaviour::RemoveAllCameraTargets();
-    CameraBehaviour::AddCameraTarget(gate->GetTransform(), 0.15f);
+    CameraBehaviour::RemoveAllCameraTargets(engine->GetScene());
+    CameraBehaviour::AddCameraTarget(engine->GetScene(), gate->GetTransform(), 0.15f);
     EXPECT_TRUE(rig->FollowHorizontal && rig->FollowVertical);
     EXPECT_EQ(rig->HorizontalFollowSmoothness, 0.15f);
     EXPECT_EQ(rig->VerticalFollowSmoothness, 0.15f);
@@ -226,7 +226,7 @@ TEST_P(ShakeVibration, EveryShakeBuzzesOnce20msWhenVibrationIsOn) {
     behaviour->OffsetCamera(0.2f, {0, 8}, 90, 1);
     expectBuzz("offset with values");
     // Other code shakes the rig directly (impacts, breakables): same buzz.
-    CameraShake::Main()->Shake(0.1f, {2.5f, 2.5f}, 12, 0.8f, 0, {}, 0);
+    CameraShake::Main(engine->GetScene())->Shake(0.1f, {2.5f, 2.5f}, 12, 0.8f, 0, {}, 0);
     expectBuzz("straight on the rig");
 }
 
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, ShakeVibration,
 TEST_F(CameraScenario, TheMusicManagersVibrateSettingDecides) {
     Load();
     auto* music = engine->GetScene().CreateObject("Music Manager")->AddComponent<MusicManager>();
-    ASSERT_EQ(MusicManager::Instance(), music);
+    ASSERT_EQ(MusicManager::Instance(engine->GetScene()), music);
     music->SetVibrate(false);
     behaviour->ShakeCamera(0);
     EXPECT_EQ(VibrationController::RequestCount(), 0);
@@ -252,7 +252,7 @@ TEST_F(CameraScenario, TheMusicManagersVibrateSettingDecides) {
 TEST_F(CameraScenario, SidewaysOffsetsAndRefusedShakesNeitherMoveNorBuzz) {
     Load();
     Frames(3);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     Frames(10);
     const Vec3 rest = View();
     behaviour->OffsetCamera(COLLISIONSIDE::LEFT);
@@ -272,21 +272,21 @@ TEST_F(CameraScenario, SidewaysOffsetsAndRefusedShakesNeitherMoveNorBuzz) {
 TEST_F(CameraScenario, ShakeCameraStopsTheRunningShakeFirst) {
     Load();
     Frames(3);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     Frames(10);
     const Vec3 rest = View();
     behaviour->ShakeCamera(1);  // "Heavy", 0.4 s
     Frames(3);
     behaviour->ShakeCamera(0);  // "Light", 0.2 s
     Frames(13);                 // past the light one, well before the heavy one would end
-    EXPECT_FALSE(CameraShake::Main()->Shaking());
+    EXPECT_FALSE(CameraShake::Main(engine->GetScene())->Shaking());
     EXPECT_EQ(View(), rest);
 }
 
 TEST_F(CameraScenario, OffsetDownDipsTheViewAndComesBack) {
     Load();
     Frames(3);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     Frames(10);
     const Vec3 rest = View();
     behaviour->OffsetCamera(COLLISIONSIDE::BOTTOM);
@@ -325,7 +325,7 @@ TEST_P(ImmediateToTrigger, AppliesWhatItFindsAndNamesWhatIsMissing) {
     if (c.influence) holder->AddComponent<CameraInfluenceTrigger>();
     const Vec3 before = View();
     LogCapture log;
-    CameraBehaviour::SetImmediatelyToTrigger(holder);
+    CameraBehaviour::SetImmediatelyToTrigger(engine->GetScene(), holder);
     EXPECT_EQ(camera->orthographicSize, c.zoom ? 420 : 540) << c.what;
     if (c.moves) {
         EXPECT_EQ(View().xy(), (Vec2{1600, 350})) << c.what;  // the area's centre
@@ -350,7 +350,7 @@ TEST_F(CameraScenario, ZoomReachesChildCamerasAndResetRestoresTheNormalView) {
     Load();
     Object* parallax = engine->GetScene().CreateObject("ParallaxCamera (0.25)", &camera->GetObject());
     auto* background = parallax->AddComponent<Camera>();
-    CameraBehaviour::SetCameraZoom(300);
+    CameraBehaviour::SetCameraZoom(engine->GetScene(), 300);
     EXPECT_EQ(camera->orthographicSize, 300);
     EXPECT_EQ(background->orthographicSize, 300);
     behaviour->GetTransform().SetPosition({10, 20, 0});
@@ -370,7 +370,7 @@ TEST_F(CameraScenario, SetViewOnPlayerPutsTheCameraOnTheAnchor) {
 TEST_F(CameraScenario, TakingControlHoldsTheViewUntilGivenBack) {
     Load();
     Frames(3);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     behaviour->TakeControlOfCamera({2000, 700, 0}, 250);
     Walk(30, kWalkSpeed, [&](int) {
         ASSERT_EQ(View().xy(), (Vec2{2000, 700}));
@@ -414,8 +414,8 @@ protected:
         area->CameraTargetInfluences = {{1, 0.5f}};
         scene.EndBatch();
         Frames(2);
-        CameraBehaviour::FocusCameraOnPlayer(true);
-        anchor = CameraBehaviour::PlayerAnchor();
+        CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
+        anchor = CameraBehaviour::PlayerAnchor(engine->GetScene());
     }
     void WalkUntil(bool inside) {
         for (int i = 0; i < 300 && area->Inside() != inside; ++i) Walk(1, kWalkSpeed);
@@ -488,9 +488,9 @@ TEST_F(CameraScenario, OverlayCameraCopiesTheMainCameraEveryStep) {
     engine->GetScene().DestroyImmediate(&behaviour->GetObject());
     MakeCamera();
     Frames(2);
-    CameraBehaviour::FocusCameraOnPlayer(true);
+    CameraBehaviour::FocusCameraOnPlayer(engine->GetScene(), true);
     behaviour->ShakeCamera(1);
-    CameraBehaviour::SetCameraZoom(333);
+    CameraBehaviour::SetCameraZoom(engine->GetScene(), 333);
     for (int i = 0; i < 20; ++i) {
         engine->Step(kDt);
         ASSERT_EQ(o->GetTransform().Position(), View()) << "frame " << i;

@@ -99,7 +99,7 @@ TEST_F(MusicTest, FreshStartSwitchesAndFadesSetTheVolumes) {
     EXPECT_EQ(manager->MusicVolume(), 1.0f);
     EXPECT_EQ(manager->SoundVolume(), 1.0f);
     EXPECT_TRUE(manager->Vibrate());
-    EXPECT_FALSE(StringHelper::HasKey("Music")) << "reading a setting writes nothing";
+    EXPECT_FALSE(engine_->GetPrefs().HasKey("Music")) << "reading a setting writes nothing";
 
     Preferences& prefs = engine_->GetPrefs();
     struct Switch {
@@ -153,7 +153,7 @@ TEST_F(MusicTest, FreshStartSwitchesAndFadesSetTheVolumes) {
 TEST_F(MusicTest, MusicSwitchedOffStaysSilentAcrossReload) {
     Load("World-2-1");
     Run(0.1f);
-    MusicManager* manager = MusicManager::Instance();
+    MusicManager* manager = MusicManager::Instance(engine_->GetScene());
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->IsMusicPlaying());
     EXPECT_GT(MixRms(), 0.01f);
@@ -165,7 +165,7 @@ TEST_F(MusicTest, MusicSwitchedOffStaysSilentAcrossReload) {
     Load("World-2-2");
     manager->FadeOutVolum(false, 1.0f);
     Run(1.1f);
-    ASSERT_EQ(MusicManager::Instance(), manager);
+    ASSERT_EQ(MusicManager::Instance(engine_->GetScene()), manager);
     EXPECT_TRUE(manager->IsMusicPlaying());
     EXPECT_EQ(manager->MusicSource()->Volume, 0.0f);
     EXPECT_EQ(MixRms(), 0.0f);
@@ -173,7 +173,7 @@ TEST_F(MusicTest, MusicSwitchedOffStaysSilentAcrossReload) {
     Start();
     Load("World-2-1");
     Run(0.1f);
-    manager = MusicManager::Instance();
+    manager = MusicManager::Instance(engine_->GetScene());
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->MusicVolume(), 0.0f);
     EXPECT_EQ(manager->MusicSource()->Volume, 0.0f);
@@ -191,7 +191,7 @@ TEST_F(MusicTest, MusicSwitchedOffStaysSilentAcrossReload) {
 TEST_F(MusicTest, TrackFollowsTheWorldAcrossSceneLoads) {
     Load("World-2-1");
     Run(0.5f);
-    MusicManager* manager = MusicManager::Instance();
+    MusicManager* manager = MusicManager::Instance(engine_->GetScene());
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->CurrentMusic(), "music/world2");
     EXPECT_TRUE(manager->IsMusicPlaying());
@@ -234,7 +234,7 @@ TEST_F(MusicTest, TrackFollowsTheWorldAcrossSceneLoads) {
 TEST_F(MusicTest, NoEffectPlaysInTheStartMenu) {
     Load("StartGame");
     Run(0.1f);
-    MusicManager* manager = MusicManager::Instance();
+    MusicManager* manager = MusicManager::Instance(engine_->GetScene());
     ASSERT_NE(manager, nullptr);
     manager->PlaySound(sounds::UiClick);
     manager->PlaySound(Clip(sounds::Coin), 0.7f);
@@ -261,7 +261,7 @@ TEST_F(MusicTest, NoEffectPlaysInTheStartMenu) {
 TEST_F(MusicTest, JumpIsAudibleInTheMix) {
     Load("World-2-1");
     Run(kFrame);  // the scene's music binding starts the music ...
-    MusicManager* manager = MusicManager::Instance();
+    MusicManager* manager = MusicManager::Instance(engine_->GetScene());
     ASSERT_NE(manager, nullptr);
     manager->PlayBgMusic(false);  // ... which would hide the effects here
     ASSERT_EQ(MixRms(), 0.0f);
@@ -272,7 +272,7 @@ TEST_F(MusicTest, JumpIsAudibleInTheMix) {
     Run(1.0f);
     ASSERT_EQ(MixRms(), 0.0f);
 
-    SFX* sfx = SFX::Instance();
+    SFX* sfx = SFX::Instance(engine_->GetScene());
     ASSERT_NE(sfx, nullptr);
     ASSERT_NE(sfx->PlayAt(std::string(sounds::Jump), Vec2{3, 4}, 1.0f, 1.0f), nullptr);
     EXPECT_GT(MixRms(8192), managerJump) << "full volume, not the manager's half";
@@ -288,7 +288,7 @@ TEST_F(MusicTest, JumpIsAudibleInTheMix) {
 // Placed where asked, started after its delay, gone once surely over.
 TEST_F(MusicTest, PlayAtPlacesDelaysAndCleansUp) {
     Load("World-2-1");
-    SFX* sfx = SFX::Instance();
+    SFX* sfx = SFX::Instance(engine_->GetScene());
     ASSERT_NE(sfx, nullptr);
     const AudioClip* land = Clip(sounds::Land);
     ASSERT_NE(land, nullptr);
@@ -332,7 +332,7 @@ TEST_F(MusicTest, PlayAtPlacesDelaysAndCleansUp) {
 // another to choose, and every other clip gets its turn.
 TEST_F(MusicTest, NextDifferentNeverRepeats) {
     Load("World-2-1");
-    SFX* sfx = SFX::Instance();
+    SFX* sfx = SFX::Instance(engine_->GetScene());
     ASSERT_NE(sfx, nullptr);
     SoundBank& bank = engine_->GetAudio().Bank();
     const AudioClip* a = bank.Find(sounds::Jump);
@@ -396,7 +396,7 @@ TEST_F(MusicTest, NextDifferentNeverRepeats) {
 TEST_F(MusicTest, DumpShowsMusicAndVolumes) {
     Load("World-2-1");
     Run(0.1f);
-    MusicManager::Instance()->SetSoundVolume(0.0f);
+    MusicManager::Instance(engine_->GetScene())->SetSoundVolume(0.0f);
     StateDump root;
     engine_->Dump(root);
     const nlohmann::json doc = nlohmann::json::parse(root.ToJson());

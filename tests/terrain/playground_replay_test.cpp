@@ -89,7 +89,7 @@ protected:
         for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, Vec2::Distance(now[i], original[name][i]));
         return worst;
     }
-    CharacterBehaviour* Player() const { return CharacterBehaviour::Instance(); }
+    CharacterBehaviour* Player() const { return CharacterBehaviour::Instance(engine->GetScene()); }
     // The eyes and the anchor (children of the player) still sit on the
     // drawn blob: inside its contour's height range.
     void ExpectEyesAndAnchorOnTheBody(const std::string& when) const {

@@ -52,7 +52,7 @@ public:
         Object* o = engine->GetScene().FindObject(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
-    CharacterBehaviour* Player() const { return CharacterBehaviour::Instance(); }
+    CharacterBehaviour* Player() const { return CharacterBehaviour::Instance(engine->GetScene()); }
     Vec3 PlayerPosition() const { return Player()->GetTransform().Position(); }
 
     std::unique_ptr<Engine> engine;
