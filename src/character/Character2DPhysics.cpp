@@ -185,11 +185,15 @@ bool Character2DPhysics::CheckGround() {
     return hit.distance > 0;
 }
 
-void Character2DPhysics::Move(Vec3 d) {
+void Character2DPhysics::Move(Vec3 d) { MoveBy(d, false); }
+
+void Character2DPhysics::Carry(Vec3 d) { MoveBy(d, true); }
+
+void Character2DPhysics::MoveBy(Vec3 d, bool carried) {
     if (!ready_ || d.Length() == 0) return;
     RayHit horizontal, vertical;
     if (d.y == 0) {
-        horizontal = GroundedHorizontalDetection(d);
+        horizontal = GroundedHorizontalDetection(d, carried);
     } else {
         if (d.x != 0) horizontal = AerialHorizontalDetection(d);
         vertical = AerialVerticalDetection(d);
@@ -261,7 +265,7 @@ RayHit Character2DPhysics::AerialVerticalDetection(Vec3& d) {
     return remembered;
 }
 
-RayHit Character2DPhysics::GroundedHorizontalDetection(Vec3& d) {
+RayHit Character2DPhysics::GroundedHorizontalDetection(Vec3& d, bool keepSmallMoves) {
     const int n = ring_.N, a = ring_.A(), count = ring_.Count();
     const Vec2 origin = WorldOrigin();
     const float s = SignOf(d.x);
@@ -301,7 +305,7 @@ RayHit Character2DPhysics::GroundedHorizontalDetection(Vec3& d) {
         length = std::max(travel, 0.0f) + 2 * SkinWidth;
         remembered = hit;
     }
-    if (d.Length() < kMinGroundedMove) d = {};
+    if (!keepSmallMoves && d.Length() < kMinGroundedMove) d = {};
     return remembered;
 }
 
@@ -676,28 +680,8 @@ const bool kCharacter2DPhysicsRegistration = [] {
         .Field("MaxSlopeAngle", &Character2DPhysics::MaxSlopeAngle)
         .Field("ApplyGravity", &Character2DPhysics::ApplyGravity)
         .Field("BreakNoAnchorPoint", &Character2DPhysics::BreakNoAnchorPoint)
-        .Field("Velocity", &Character2DPhysics::Velocity);
-    TypeInfo* info = ComponentRegistry::Get().FindMutable("Character2DPhysics");
-    FieldInfo layers;
-    layers.name = "CollisionLayer";
-    layers.kind = FieldKind::StringList;
-    // Layer masks are written as the names of their layers: ["Platform"].
-    layers.set = [](Component& c, const FieldValue& v, std::string& error) {
-        std::vector<std::string> names;
-        if (!detail::AssignField(names, v, error)) return false;
-        uint32_t mask = 0;
-        for (const std::string& name : names) {
-            const int layer = Layers::NameToLayer(name);
-            if (layer < 0) {
-                error = "unknown layer \"" + name + "\"";
-                return false;
-            }
-            mask |= 1u << layer;
-        }
-        static_cast<Character2DPhysics&>(c).CollisionLayer = mask;
-        return true;
-    };
-    info->fields.push_back(std::move(layers));
+        .Field("Velocity", &Character2DPhysics::Velocity)
+        .LayerMaskField("CollisionLayer", &Character2DPhysics::CollisionLayer);
     return true;
 }();
 

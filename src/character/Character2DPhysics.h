@@ -61,6 +61,10 @@ public:
 
     // Moves the character by a displacement with collision.
     void Move(Vec3 displacement);
+    // The same for a body that carries it (a moving platform): every bit of
+    // the displacement counts, where Move drops the tiny grounded steps that
+    // would make a resting blob jitter.
+    void Carry(Vec3 displacement);
     // Rebuilds the collider and its points from the drawn ring (after a shape change).
     void InitializeCollider();
     // Rest positions from the key points' rest shape (while squashing).
@@ -99,7 +103,8 @@ private:
     RayHit Cast(Vec2 origin, Vec2 direction, float length, uint32_t mask);
 
     RayHit FindVertical(const Collider* collider, float yDirection, float length, bool sideRays);
-    RayHit GroundedHorizontalDetection(Vec3& d);
+    void MoveBy(Vec3 d, bool carried);
+    RayHit GroundedHorizontalDetection(Vec3& d, bool keepSmallMoves);
     RayHit AerialHorizontalDetection(Vec3& d);
     RayHit AerialVerticalDetection(Vec3& d);
     Vec3 ContourUpdateCollider(bool& resolve);

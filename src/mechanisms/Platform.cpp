@@ -1,15 +1,134 @@
 #include "mechanisms/Platform.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/IPassenger.h"
 #include "platform/Collider.h"
-#include "platform/Registry.h"
+#include "platform/Engine.h"
+#include "mechanisms/MovementPause.h"
+#include "mechanisms/PlatformFields.h"
+#include "platform/Scene.h"
 
 namespace sq {
+
+namespace {
+
+// One edge ray per this many units of the platform's size.
+constexpr float kUnitsPerRay = 15;
+// Below this a passenger counts as having gone the whole way (rounding of
+// the ray distances).
+constexpr float kGiveWayTolerance = 0.01f;
+
+}  // namespace
+
+void Platform::OnCreate() {
+    _collider = GetComponent<Collider>();
+    _playerMask = Layers::Mask({"Player"});
+}
+
+void Platform::OnFirstFrame() {
+    // Derived kinds may add their collider after the base created call.
+    if (!_collider) _collider = GetComponent<Collider>();
+    _pause = MovementPause::In(GetScene());
+    const Vec3 scale = GetTransform().LossyScale();
+    _raycastStuff = RaycastCollisionDetection(_collider, kSkinWidth,
+                                              static_cast<int>(std::lround(std::fabs(scale.y) / kUnitsPerRay)),
+                                              static_cast<int>(std::lround(std::fabs(scale.x) / kUnitsPerRay)));
+}
+
+void Platform::OnFrame() {
+    if (!MovingPlatform || MovementPaused()) return;
+    _raycastStuff.CalculateRaySpacing();
+    MovePlatformWithPassengers(Velocity * DeltaTime(), ObstacleLayers);
+}
+
+bool Platform::MovementPaused() const { return _pause && _pause->IsPauseMovement(); }
+
+float Platform::DeltaTime() const { return GetScene().GetEngine().GetTime().deltaTime; }
+
+COLLISIONSIDE Platform::GetCollisionSide(const Collider& collider) {
+    return _raycastStuff.GetCollisionSide(collider, true);
+}
+
+Vec3 Platform::MovePlatformWithPassengers(Vec3 d, uint32_t obstacles, bool debug) {
+    CalculatePlayerMovement(d);
+    MovePlayer(true);
+    if (_playerMovement.Passenger && _playerMovement.MoveBeforePlatform) d = ClampToPassenger(d);
+    MovePlatform(d, obstacles, debug);
+    MovePlayer(false);
+    return d;
+}
+
+void Platform::MovePlatform(Vec3 d, uint32_t /*obstacles*/, bool /*debug*/) {
+    // The platform's path is the designer's: obstacles on it do not stop it
+    // (the squasher tests its own strokes before it moves).
+    GetTransform().Translate(d);
+    _raycastStuff.CalculateRaySpacing();
+}
+
+void Platform::CalculatePlayerMovement(Vec3 d) {
+    _playerMovement = {};
+    const float sx = Sign(d.x), sy = Sign(d.y);
+    const float skin = _raycastStuff.SkinWidth;
+    auto passengerOf = [](const RayHit& hit) { return hit ? IPassenger::Of(hit.collider) : nullptr; };
+
+    // In the way above or below: pushed ahead, and taken along sideways when lifted.
+    if (d.y != 0) {
+        const RayHit hit = _raycastStuff.VerticalCollisionDetection(Vec3{0, d.y, 0}, _playerMask);
+        if (IPassenger* p = passengerOf(hit))
+            _playerMovement = {p, {sy > 0 ? d.x : 0.0f, d.y - sy * (hit.distance - skin), 0}, true};
+    }
+    // In the way sideways: pushed ahead.
+    if (d.x != 0) {
+        const RayHit hit = _raycastStuff.HorizontalCollisionDetection(Vec3{d.x, 0, 0}, _playerMask);
+        if (IPassenger* p = passengerOf(hit)) _playerMovement = {p, {d.x - sx * (hit.distance - skin), 0, 0}, true};
+    }
+    // Standing on a platform that slides or sinks: carried after it.
+    if ((d.y == 0 && d.x != 0) || sy < 0) {
+        const RayHit hit = _raycastStuff.VerticalCollisionDetection(Vec3{0, skin, 0}, _playerMask);
+        if (IPassenger* p = passengerOf(hit)) _playerMovement = {p, d, false};
+    }
+}
+
+void Platform::MovePlayer(bool beforeMovePlatform) {
+    if (_playerMovement.Passenger && _playerMovement.MoveBeforePlatform == beforeMovePlatform)
+        _playerMovement.Passenger->Move(_playerMovement.Displacement);
+}
+
+Vec3 Platform::ClampToPassenger(Vec3 d) {
+    // The push may have been cut short by terrain behind the passenger: the
+    // platform goes only as far as the passenger went, and the passenger,
+    // caught between the two, is squashed along that axis.
+    const float skin = _raycastStuff.SkinWidth;
+    IPassenger* passenger = _playerMovement.Passenger;
+    if (d.y != 0) {
+        const RayHit hit = _raycastStuff.VerticalCollisionDetection(Vec3{0, d.y, 0}, _playerMask);
+        const float room = hit ? std::max(0.0f, hit.distance - skin) : std::fabs(d.y);
+        if (hit && IPassenger::Of(hit.collider) == passenger && room + kGiveWayTolerance < std::fabs(d.y)) {
+            d.y = Sign(d.y) * room;
+            passenger->Squash(SquashType::Vertical, 0);
+        }
+    }
+    if (d.x != 0) {
+        const RayHit hit = _raycastStuff.HorizontalCollisionDetection(Vec3{d.x, 0, 0}, _playerMask);
+        const float room = hit ? std::max(0.0f, hit.distance - skin) : std::fabs(d.x);
+        if (hit && IPassenger::Of(hit.collider) == passenger && room + kGiveWayTolerance < std::fabs(d.x)) {
+            d.x = Sign(d.x) * room;
+            passenger->Squash(SquashType::Horizontal, 0);
+        }
+    }
+    return d;
+}
 
 Platform* Platform::Of(const Collider* collider) {
     return collider ? collider->GetObject().GetComponentInParent<Platform>() : nullptr;
 }
 
-static const auto kPlatformRegistration =
-    ComponentType<Platform>("Platform").EnumField("Type", &Platform::Type, PlatformTypeNames());
+static const bool kPlatformRegistration = [] {
+    ComponentType<Platform> type("Platform");
+    PlatformFields(type);
+    return true;
+}();
 
 }  // namespace sq

@@ -216,6 +216,21 @@ bool AssignEnum(int& out, const FieldValue& v, const std::vector<std::pair<std::
     }
     return true;
 }
+bool AssignLayerMask(uint32_t& out, const FieldValue& v, std::string& error) {
+    std::vector<std::string> names;
+    if (!AssignField(names, v, error)) return false;
+    uint32_t mask = 0;
+    for (const std::string& name : names) {
+        const int layer = Layers::NameToLayer(name);
+        if (layer < 0) {
+            error = "unknown layer \"" + name + "\"";
+            return false;
+        }
+        mask |= 1u << layer;
+    }
+    out = mask;
+    return true;
+}
 }  // namespace detail
 
 }  // namespace sq

@@ -10,6 +10,7 @@
 // Field kinds follow from the member's C++ type: bool, int, float, double,
 // std::string, Color, Vec2, Vec3, any enum (given as a number or, with
 // EnumNames, by name), Weak<Object>, std::vector<float|int|std::string|Vec2|Vec3>.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,8 @@ bool AssignField(std::vector<int>& out, const FieldValue& v, std::string& error)
 bool AssignField(std::vector<std::string>& out, const FieldValue& v, std::string& error);
 bool AssignField(std::vector<Vec2>& out, const FieldValue& v, std::string& error);
 bool AssignField(std::vector<Vec3>& out, const FieldValue& v, std::string& error);
+// Layer masks are written as the names of their layers: ["Platform", "Tool"].
+bool AssignLayerMask(uint32_t& out, const FieldValue& v, std::string& error);
 // Enums: a number, or a name from `names`.
 bool AssignEnum(int& out, const FieldValue& v, const std::vector<std::pair<std::string, int>>& names, std::string& error);
 }  // namespace detail
@@ -176,6 +179,18 @@ public:
     template <class Check>
     ComponentType& PlacementCheck(Check check) {
         Info().checkPlacement = [check](const Component& c, Vec3 size) { return check(static_cast<const T&>(c), size); };
+        return *this;
+    }
+
+    // A layer mask given as a list of layer names.
+    ComponentType& LayerMaskField(std::string_view fieldName, uint32_t T::*member) {
+        FieldInfo field;
+        field.name = std::string(fieldName);
+        field.kind = FieldKind::StringList;
+        field.set = [member](Component& c, const FieldValue& v, std::string& error) {
+            return detail::AssignLayerMask(static_cast<T&>(c).*member, v, error);
+        };
+        Info().fields.push_back(std::move(field));
         return *this;
     }
 

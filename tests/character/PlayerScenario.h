@@ -95,13 +95,18 @@ protected:
     // `prefs` runs on the fresh preferences before the level loads.
     void Load(const std::string& level, Vec3 at, const std::function<void(Preferences&)>& prefs = {},
               bool render = false) {
+        LoadPath(std::string(SQUIDGE_FIXTURES) + "/character/levels/" + level + ".tmj", at, prefs, render);
+    }
+    // A level file anywhere (another folder's fixtures).
+    void LoadPath(const std::string& levelPath, Vec3 at, const std::function<void(Preferences&)>& prefs = {},
+                  bool render = false) {
         EngineOptions options;
         options.render = render;
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
         options.dataDir = DataDir();
         engine = std::make_unique<Engine>(options);
         if (prefs) prefs(engine->GetPrefs());
-        const auto loaded = engine->LoadSceneNow(std::string(SQUIDGE_FIXTURES) + "/character/levels/" + level + ".tmj");
+        const auto loaded = engine->LoadSceneNow(levelPath);
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
         Scene& scene = engine->GetScene();
         driver = scene.CreateObject("Input Driver")->AddComponent<InputDriver>();
