@@ -77,7 +77,7 @@ void MovingBehaviour::StartMovement() {
 }
 
 void MovingBehaviour::StopMovement() {
-    StopSequence(_currentTweener);
+    GetScene().GetEngine().GetSequences().Stop(_currentTweener);
     _currentTweener = {};
 }
 

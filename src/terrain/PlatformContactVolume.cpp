@@ -22,7 +22,7 @@ PlatformContactVolume* PlatformContactVolume::AttachTo(MalleablePlatform& platfo
     if (!box) box = child->AddComponent<BoxCollider>();
     box->isTrigger = true;
     // It lies on its own platform and its neighbours for ever; only the blob counts.
-    box->meetsOnly = &TerrainPlayer::IsPlayer;
+    box->meetsOnly = [](const Collider& other) { return TerrainPlayer::IsPlayer(other.GetScene(), other); };
     // The box lives in the platform's unit square: the margin in units
     // becomes a share of each side.
     const Vec3 s = owner.GetTransform().LossyScale();
