@@ -10,7 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/StateDump.h"
-#include "progression/LevelSceneDoubles.h"
+#include "progression/LevelSceneTest.h"
 
 namespace sq {
 namespace {
