@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../fuzz/FuzzChecks.h"
+#include "../../fuzz/SaveChecks.h"
 
 namespace sq {
 namespace {
@@ -44,6 +45,8 @@ TEST(FuzzRegressions, Levels) { Replay("level", fuzz::CheckLevel); }
 TEST(FuzzRegressions, Prefabs) { Replay("prefab", fuzz::CheckPrefab); }
 TEST(FuzzRegressions, Preferences) { Replay("prefs", fuzz::CheckPrefs); }
 TEST(FuzzRegressions, InputScripts) { Replay("input_script", fuzz::CheckInputScript); }
+TEST(FuzzRegressions, LevelRecords) { Replay("level_records", fuzz::CheckLevelRecords); }
+TEST(FuzzRegressions, GameRecords) { Replay("game_record", fuzz::CheckGameRecord); }
 
 }  // namespace
 }  // namespace sq
