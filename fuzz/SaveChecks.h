@@ -47,7 +47,7 @@ inline std::string CheckLevelRecords(const uint8_t* data, size_t size) {
     const std::string path = DataDir() + "/Data";
     WriteBytes(path, data, size);
     fakes::LevelScene scene = fakes::BuildLevelScene(engine.GetScene(), "World-1-1", {2, 2, 2, 2, 2, 2, 2});
-    RunOneFrame();
+    engine.Step(1.0f / 60.0f);  // the level start; nothing to draw
     for (auto* essence : scene.essences) essence->Collectible->Collected = true;
     const bool saved = scene.manager->SaveData();
     engine.GetScene().Clear();
