@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/IPassenger.h"
+#include "core/MeshBuilder.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "mechanisms/MovementPause.h"
 #include "mechanisms/PlatformFields.h"
 #include "platform/Scene.h"
@@ -45,8 +47,6 @@ void Platform::OnFrame() {
 
 bool Platform::MovementPaused() const { return _pause && _pause->IsPauseMovement(); }
 
-float Platform::DeltaTime() const { return GetScene().GetEngine().GetTime().deltaTime; }
-
 COLLISIONSIDE Platform::GetCollisionSide(const Collider& collider) {
     return _raycastStuff.GetCollisionSide(collider, true);
 }
@@ -60,11 +60,41 @@ Vec3 Platform::MovePlatformWithPassengers(Vec3 d, uint32_t obstacles, bool debug
     return d;
 }
 
-void Platform::MovePlatform(Vec3 d, uint32_t /*obstacles*/, bool /*debug*/) {
-    // The platform's path is the designer's: obstacles on it do not stop it
-    // (the squasher tests its own strokes before it moves).
+void Platform::MovePlatform(Vec3 d, uint32_t obstacles, bool /*debug*/) {
+    // Stops at the first thing on the obstacle layers, touching it; with no
+    // obstacle layers the designer's path is followed whatever lies on it.
+    if (obstacles) {
+        const float skin = _raycastStuff.SkinWidth;
+        auto stopAt = [&](const RayHit& hit) {
+            const float clearance = IPassenger::Of(hit.collider) ? kPushClearance : 0.0f;
+            return std::max(0.0f, hit.distance - skin - clearance);
+        };
+        if (d.x != 0)
+            if (const RayHit hit = _raycastStuff.HorizontalCollisionDetection(Vec3{d.x, 0, 0}, obstacles))
+                d.x = Sign(d.x) * std::min(std::fabs(d.x), stopAt(hit));
+        if (d.y != 0)
+            if (const RayHit hit = _raycastStuff.VerticalCollisionDetection(Vec3{0, d.y, 0}, obstacles))
+                d.y = Sign(d.y) * std::min(std::fabs(d.y), stopAt(hit));
+    }
     GetTransform().Translate(d);
     _raycastStuff.CalculateRaySpacing();
+}
+
+void Platform::MakeUnitQuad() {
+    auto* renderer = GetComponent<MeshRenderer>();
+    if (!renderer) renderer = GetObject().AddComponent<MeshRenderer>();
+    MeshBuilder builder;
+    renderer->mesh = builder.CreateUnitQuadMesh();
+    // Lit from above: the quad's top edge at the platform colour, its
+    // bottom a little darker (the renderer's colour tints both).
+    constexpr float kBottomShade = 0.8f;
+    const Color bottom(kBottomShade, kBottomShade, kBottomShade, 1);
+    renderer->mesh.colors = {bottom, Color::White(), Color::White(), bottom};
+    auto* collider = GetComponent<PolygonCollider>();
+    if (!collider) collider = GetObject().AddComponent<PolygonCollider>();
+    const Vec2 square[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    collider->SetPoints(std::span<const Vec2>(square));
+    _collider = collider;
 }
 
 void Platform::CalculatePlayerMovement(Vec3 d) {
@@ -76,13 +106,15 @@ void Platform::CalculatePlayerMovement(Vec3 d) {
     // In the way above or below: pushed ahead, and taken along sideways when lifted.
     if (d.y != 0) {
         const RayHit hit = _raycastStuff.VerticalCollisionDetection(Vec3{0, d.y, 0}, _playerMask);
+        const float clearance = sy < 0 ? kPushClearance : 0.0f;
         if (IPassenger* p = passengerOf(hit))
-            _playerMovement = {p, {sy > 0 ? d.x : 0.0f, d.y - sy * (hit.distance - skin), 0}, true};
+            _playerMovement = {p, {sy > 0 ? d.x : 0.0f, d.y - sy * (hit.distance - skin - clearance), 0}, true};
     }
     // In the way sideways: pushed ahead.
     if (d.x != 0) {
         const RayHit hit = _raycastStuff.HorizontalCollisionDetection(Vec3{d.x, 0, 0}, _playerMask);
-        if (IPassenger* p = passengerOf(hit)) _playerMovement = {p, {d.x - sx * (hit.distance - skin), 0, 0}, true};
+        if (IPassenger* p = passengerOf(hit))
+            _playerMovement = {p, {d.x - sx * (hit.distance - skin - kPushClearance), 0, 0}, true};
     }
     // Standing on a platform that slides or sinks: carried after it.
     if ((d.y == 0 && d.x != 0) || sy < 0) {
@@ -104,7 +136,8 @@ Vec3 Platform::ClampToPassenger(Vec3 d) {
     IPassenger* passenger = _playerMovement.Passenger;
     if (d.y != 0) {
         const RayHit hit = _raycastStuff.VerticalCollisionDetection(Vec3{0, d.y, 0}, _playerMask);
-        const float room = hit ? std::max(0.0f, hit.distance - skin) : std::fabs(d.y);
+        const float clearance = d.y < 0 ? kPushClearance : 0.0f;
+        const float room = hit ? std::max(0.0f, hit.distance - skin - clearance) : std::fabs(d.y);
         if (hit && IPassenger::Of(hit.collider) == passenger && room + kGiveWayTolerance < std::fabs(d.y)) {
             d.y = Sign(d.y) * room;
             passenger->Squash(SquashType::Vertical, 0);
@@ -112,7 +145,7 @@ Vec3 Platform::ClampToPassenger(Vec3 d) {
     }
     if (d.x != 0) {
         const RayHit hit = _raycastStuff.HorizontalCollisionDetection(Vec3{d.x, 0, 0}, _playerMask);
-        const float room = hit ? std::max(0.0f, hit.distance - skin) : std::fabs(d.x);
+        const float room = hit ? std::max(0.0f, hit.distance - skin - kPushClearance) : std::fabs(d.x);
         if (hit && IPassenger::Of(hit.collider) == passenger && room + kGiveWayTolerance < std::fabs(d.x)) {
             d.x = Sign(d.x) * room;
             passenger->Squash(SquashType::Horizontal, 0);

@@ -35,6 +35,10 @@ public:
 
     // Edge rays: this far inside the collider's faces.
     static constexpr float kSkinWidth = 2;
+    // A blob pushed sideways or down stays this far ahead of the face that
+    // pushes it: a face touching its contour would make the contour fit
+    // shove the whole blob away from it, through whatever lies behind.
+    static constexpr float kPushClearance = 2;
 
     // ---- engine calls ----
     void OnCreate() override;
@@ -79,7 +83,9 @@ protected:
         GetObject().SetLayer(layer);
         return result;
     }
-    float DeltaTime() const;
+    // Draws the platform as the unit quad (its scale is its size) with a
+    // matching four-point collider.
+    void MakeUnitQuad();
     // How far the platform can go along one axis of `displacement` before it
     // meets the passenger: the whole way when nothing is in the way.
     Vec3 ClampToPassenger(Vec3 displacement);

@@ -8,10 +8,11 @@ namespace sq {
 
 template <class T>
 ComponentType<T>& PlatformFields(ComponentType<T>& type) {
-    return type.EnumField("Type", &T::Type, PlatformTypeNames())
-        .Field("MovingPlatform", &T::MovingPlatform)
-        .LayerMaskField("ObstacleLayers", &T::ObstacleLayers)
-        .Field("Velocity", &T::Velocity);
+    // The base's members, seen as members of T.
+    return type.EnumField("Type", static_cast<PlatformType T::*>(&T::Type), PlatformTypeNames())
+        .Field("MovingPlatform", static_cast<bool T::*>(&T::MovingPlatform))
+        .LayerMaskField("ObstacleLayers", static_cast<uint32_t T::*>(&T::ObstacleLayers))
+        .Field("Velocity", static_cast<Vec3 T::*>(&T::Velocity));
 }
 
 }  // namespace sq
