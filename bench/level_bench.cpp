@@ -143,26 +143,41 @@ void BM_Replay(benchmark::State& state, const std::string& level, bool draw) {
     ReportGoal(what + ": heap allocations per frame (malloc)", static_cast<double>(allocations) / frames, 0, "");
 }
 
-// Playground against a larger level in the same run, frame by frame in
-// turn (no draw), both played by Playground's solution replay: the large
-// level holds Playground at its own place, so the blob does the same in both.
-// Reports the large level's frame as a multiple of Playground's, and the
-// cost each of `extraObjects` far objects adds (microseconds per frame).
+// Playground and then a larger level in the same run (no draw), both played
+// by Playground's solution replay: the large level holds Playground at its
+// own place, so the blob does the same in both. (One engine at a time: game
+// code still finds its engine through a process-wide slot.) Reports the
+// large level's frame as a multiple of Playground's, or the cost each of
+// `extraObjects` far objects adds (microseconds per frame).
 void BM_Scaling(benchmark::State& state, const std::string& big, int extraObjects, const std::string& goal,
                 double limit) {
-    LevelRun base("Playground", false, Script::Solution);
+    constexpr int kBasePasses = 3;  // whole replays of Playground alone
+    FrameTimes baseTimes, largeTimes;
+    {
+        LevelRun base("Playground", false, Script::Solution);
+        if (!base.Ok()) {
+            state.SkipWithError("cannot load Playground");
+            return;
+        }
+        for (int pass = 0; pass <= kBasePasses; ++pass) {
+            FrameTimes& times = pass == 0 ? largeTimes : baseTimes;  // the first pass warms up
+            while (times.Time([&] { return base.Frame(); })) {
+            }
+            base.Restart();
+        }
+    }
+    largeTimes = FrameTimes();
     LevelRun large(BigLevel(big), false, Script::Solution, "Playground");
-    if (!base.Ok() || !large.Ok()) {
+    if (!large.Ok()) {
         state.SkipWithError(("cannot load " + big).c_str());
         return;
     }
-    FrameTimes baseTimes, largeTimes;
+    while (large.Frame()) {
+    }
+    large.Restart();
     for (auto _ : state) {
-        const bool more = baseTimes.Time([&] { return base.Frame(); });
-        largeTimes.Time([&] { return large.Frame(); });
-        if (!more) {
+        if (!largeTimes.Time([&] { return large.Frame(); })) {
             state.PauseTiming();
-            base.Restart();
             large.Restart();
             state.ResumeTiming();
         }

@@ -89,6 +89,7 @@ private:
     int registeredIndex_ = -1;
     bool queuedDirty_ = false;
     bool queuedMoved_ = false;  // its shape was rebuilt since the last trigger pass
+    uint64_t changedAround_ = 0;  // Physics::ChangesAround
     bool reportedBad_ = false;  // a warning about bad geometry was logged
     Vec2 proxyCenter_{};
     uint32_t serial_ = 0;  // registration order: deterministic tie-breaks and contact keys

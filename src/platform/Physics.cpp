@@ -152,10 +152,35 @@ struct Physics::Impl {
         tree.Query(this, ToTree(b));
     }
 
+    // Every collider whose tree box touches `box` learns that something near
+    // it changed (see Physics::ChangesAround).
+    struct Stamper {
+        const b2DynamicTree* tree;
+        uint64_t clock;
+        bool QueryCallback(int32 proxyId) {
+            static_cast<Collider*>(tree->GetUserData(proxyId))->changedAround_ = clock;
+            return true;
+        }
+    };
+    uint64_t changeClock = 0;
+    void StampAround(const b2AABB& box) {
+        Stamper stamper{&tree, ++changeClock};
+        tree.Query(&stamper, box);
+    }
+
     void UpdateProxy(Collider* c) {
+        // Where it was (the tree's box holds the old shape) and where it is.
+        b2AABB around;
+        const bool wasInTree = c->proxyId_ >= 0;
+        if (wasInTree) around = tree.GetFatAABB(c->proxyId_);
         c->EnsureWorld();
         Bounds b = c->world_.bounds;
-        if (!c->world_.valid || !InWorld(b)) {
+        const bool inWorld = c->world_.valid && InWorld(b);
+        if (inWorld) around = wasInTree ? b2AABB{b2Min(around.lowerBound, ToTree(b).lowerBound),
+                                                  b2Max(around.upperBound, ToTree(b).upperBound)}
+                                        : ToTree(b);
+        if (wasInTree || inWorld) StampAround(around);
+        if (!inWorld) {
             if (c->proxyId_ >= 0) tree.DestroyProxy(c->proxyId_);
             c->proxyId_ = -1;
             // An empty outline is normal (points not set yet); anything else is a fault upstream.
@@ -278,7 +303,10 @@ void Physics::Register(Collider* collider) {
 
 void Physics::Unregister(Collider* collider) {
     if (!collider || collider->physics_ != this) return;
-    if (collider->proxyId_ >= 0) impl_->tree.DestroyProxy(collider->proxyId_);
+    if (collider->proxyId_ >= 0) {
+        impl_->StampAround(impl_->tree.GetFatAABB(collider->proxyId_));
+        impl_->tree.DestroyProxy(collider->proxyId_);
+    }
     collider->proxyId_ = -1;
     auto& list = impl_->colliders;
     size_t index = static_cast<size_t>(collider->registeredIndex_);
@@ -312,6 +340,11 @@ void Physics::SyncTransforms() {
         impl_->Moved(c);
     }
     dirty.clear();
+}
+
+uint64_t Physics::ChangesAround(const Collider& collider) {
+    SyncTransforms();
+    return collider.changedAround_;
 }
 
 void Physics::ResetContacts() {

@@ -72,6 +72,12 @@ public:
     void Step(Scene& scene);
     // Refreshes colliders whose transform or shape changed (queries call it).
     void SyncTransforms();
+    // A count that moves on whenever a collider whose shape overlaps this
+    // collider's box, before or after the change, changes shape, comes or
+    // goes (this one included). While it stays, every query inside that box
+    // answers as before, so a component may keep the answers of its last
+    // queries there instead of asking again.
+    uint64_t ChangesAround(const Collider& collider);
     // Forgets every trigger contact (scene cleared).
     void ResetContacts();
 

@@ -1,5 +1,6 @@
 #include "terrain/ResetShapeField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,8 +49,20 @@ void ResetShapeField::OnFirstFrame() {
     }
 }
 
+namespace {
+// What the beam's volume answers: the blob passing through, and the
+// deformable platforms it stands on (their leaving ends InsideResetBeam).
+bool BeamMeets(const Collider& other) {
+    return TerrainPlayer::IsPlayer(other.GetScene(), other) || other.GetObject().CompareTag("DeformablePlatform");
+}
+}  // namespace
+
 void ResetShapeField::SetUpRays() {
     _collider = GetComponent<BoxCollider>();
+    if (_collider && _collider->meetsOnly != &BeamMeets) {
+        _collider->meetsOnly = &BeamMeets;
+        _collider->ShapeChanged();
+    }
     const Vec3 up = GetTransform().Up();
     const Vec3 head = _headSprite ? _headSprite->Position() : GetTransform().TransformPoint({0.5f, 0, 0});
     _rayBase = head + up;
@@ -82,30 +95,66 @@ void ResetShapeField::OnAfterFrame() {
 }
 
 void ResetShapeField::ResetPlatformsCheck() {
+    // The rays run inside the beam's box: while nothing there changed and
+    // the beam and its head stayed put, they would meet what they met last
+    // frame, so that is used again.
+    const uint64_t around = _collider ? GetEngine().GetPhysics().ChangesAround(*_collider) : 0;
+    const uint64_t placed = std::max(GetTransform().Version(), _headSprite ? _headSprite->Version() : 0);
+    const int count = DoSideRayChecks ? kRays : 1;
+    bool same = _collider && around == _castAround && placed == _castPlaced && count == _castCount &&
+                SideRayWidth == _castSideWidth && _height == _castHeight;
+    // (With the count unchanged nothing met was removed, so the pointers are
+    // good; one destroyed this frame is still there but no longer answers rays.)
+    for (size_t i = 0; same && i < static_cast<size_t>(count); ++i) same = !_met[i] || _met[i]->IsActiveAndEnabled();
+    if (same) {
+        ApplyRays(count);
+        return;
+    }
     const Vec3 up = GetTransform().Up();
     const Vec3 right = GetTransform().Right();
     const Vec3 head = _headSprite ? _headSprite->Position() : GetTransform().TransformPoint({0.5f, 0, 0});
     _rayBase = head + up * kRayStart;
-    ShootRay(_rayBase);
-    if (DoSideRayChecks) {
-        ShootRay(_rayBase - right * SideRayWidth);
-        ShootRay(_rayBase + right * SideRayWidth);
+    const Vec3 bases[kRays] = {_rayBase, _rayBase - right * SideRayWidth, _rayBase + right * SideRayWidth};
+    // Rays that leave the box are cast every frame: what they meet outside it is not watched.
+    const Bounds box = _collider ? _collider->WorldBounds() : Bounds{};
+    const Vec3 along = up * (_height - kRayStart);
+    bool inside = _collider != nullptr;
+    for (int i = 0; i < count; ++i)
+        inside = inside && box.Contains(bases[i].xy()) && box.Contains((bases[i] + along).xy());
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        _met[i] = ShootRay(bases[i]);
+        _metPlatform[i] = _met[i] ? DeformableOf(*_met[i]) : nullptr;
     }
+    ApplyRays(count);
+    _castAround = inside ? around : ~uint64_t{0};
+    _castPlaced = placed;
+    _castCount = count;
+    _castSideWidth = SideRayWidth;
+    _castHeight = _height;
 }
 
-void ResetShapeField::ShootRay(Vec3 pos) {
+void ResetShapeField::ApplyRays(int count) {
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+        if (DeformablePlatform* platform = _metPlatform[i].get()) {
+            ReformPlatform(*platform);
+            platform->InsideResetBeam = true;
+        }
+}
+
+Collider* ResetShapeField::ShootRay(Vec3 pos) {
     Engine& engine = GetEngine();
     const float length = _height - kRayStart;
-    if (!(length > 0)) return;
+    if (!(length > 0)) return nullptr;
     QueryFilter filter;
     filter.layerMask = PlatformMask;
     filter.hitTriggers = false;
     const int n = engine.GetPhysics().Raycast(pos.xy(), GetTransform().Up().xy(), length, rays, filter);
-    if (n <= 0 || !rays[0].collider->GetObject().CompareTag("DeformablePlatform")) return;
-    auto* platform = rays[0].collider->GetObject().GetComponent<DeformablePlatform>();
-    if (!platform) return;
-    ReformPlatform(*platform);
-    platform->InsideResetBeam = true;
+    return n > 0 ? rays[0].collider : nullptr;
+}
+
+DeformablePlatform* ResetShapeField::DeformableOf(const Collider& met) {
+    if (!met.GetObject().CompareTag("DeformablePlatform")) return nullptr;
+    return met.GetObject().GetComponent<DeformablePlatform>();
 }
 
 void ResetShapeField::ReformPlatform(DeformablePlatform& dPlat) {

@@ -39,7 +39,10 @@ public:
     // ---- operations ----
     void SetUpRays();
     void ResetPlatformsCheck();
-    void ShootRay(Vec3 pos);
+    // The first platform-layer collider along the beam from `pos`, or null.
+    Collider* ShootRay(Vec3 pos);
+    // The platform a ray that met `met` reforms, or null.
+    static DeformablePlatform* DeformableOf(const Collider& met);
     void ReformPlatform(DeformablePlatform& dPlat);
     // Flash: the glow at full strength, resting its oscillation for 2 seconds.
     void ActivateBeam();
@@ -53,6 +56,20 @@ private:
     float _width = 0;
     BoxCollider* _collider = nullptr;
     std::array<RayHit, 1> rays{};
+    // The first `count` rays act on what they met.
+    void ApplyRays(int count);
+
+    // The last cast (centre, left, right ray): what the rays met, and what
+    // it depended on: the physics' count of changes around the beam, the
+    // beam's and its head's transform versions and the ray fields.
+    static constexpr int kRays = 3;
+    std::array<Collider*, kRays> _met{};
+    std::array<Weak<DeformablePlatform>, kRays> _metPlatform{};
+    uint64_t _castAround = ~uint64_t{0};
+    uint64_t _castPlaced = 0;
+    int _castCount = 0;
+    float _castSideWidth = 0;
+    float _castHeight = 0;
     Vec3 _rayBase{};
     Transform* _headSprite = nullptr;
     MeshRenderer* _glow = nullptr;
