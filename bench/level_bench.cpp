@@ -145,8 +145,8 @@ void BM_Replay(benchmark::State& state, const std::string& level, bool draw) {
 
 // Playground and then a larger level in the same run (no draw), both played
 // by Playground's solution replay: the large level holds Playground at its
-// own place, so the blob does the same in both. (One engine at a time: game
-// code still finds its engine through a process-wide slot.) Reports the
+// own place, so the blob does the same in both. (One after the other: frames
+// taken in turn would share the caches and measure each other.) Reports the
 // large level's frame as a multiple of Playground's, or the cost each of
 // `extraObjects` far objects adds (microseconds per frame).
 void BM_Scaling(benchmark::State& state, const std::string& big, int extraObjects, const std::string& goal,

@@ -241,12 +241,14 @@ struct Physics::Impl {
     }
 
     void Raise(EventKind kind, Object& target, Weak<Collider>& argument) {
-        Weak<Object> object(&target);
+        Collider* arg = argument.get();
+        if (!arg) return;
+        // Held for the whole call: a handler may destroy either side, which
+        // clears these flags (the memory stays until the end of the frame).
+        const std::shared_ptr<bool> targetAlive = target.Life(), argumentAlive = arg->Life();
         for (size_t i = 0;; ++i) {
-            Object* live = object.get();
-            Collider* arg = argument.get();
-            if (!live || !arg) return;
-            const auto& components = live->Components();
+            if (!*targetAlive || !*argumentAlive) return;
+            const auto& components = target.Components();
             if (i >= components.size()) return;
             Component* component = components[i].get();
             if (component->IsDestroyed()) continue;
