@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     return sq::RunMain(argc, argv, [](sq::Engine& engine) {
-        sq::SoundLibrary::Fill(engine.GetAudio().Bank());
+        sq::SoundLibrary::Provide(engine.GetAudio().Bank());
         // Headless runs replay bit for bit, so the calendar they see is fixed
         // too (daily rewards, time stamps); the window uses the real one.
         if (engine.Options().headless) sq::Clock::Set([] { return sq::DateTime{2026, 1, 1, 12, 0, 0}; });

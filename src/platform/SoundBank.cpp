@@ -1,5 +1,7 @@
 #include "platform/SoundBank.h"
 
+#include <algorithm>
+
 namespace sq {
 
 float AudioClip::Length() const {
@@ -7,9 +9,9 @@ float AudioClip::Length() const {
 }
 
 const AudioClip* SoundBank::Add(AudioClip clip) {
-    ++version_;
     auto it = clips_.find(clip.name);
     if (it != clips_.end()) {
+        ++version_;
         *it->second = std::move(clip);
         return it->second.get();
     }
@@ -20,15 +22,31 @@ const AudioClip* SoundBank::Add(AudioClip clip) {
     return raw;
 }
 
+void SoundBank::MakeOnFirstUse(std::vector<std::string> names, Maker maker) {
+    for (std::string& name : names)
+        if (!clips_.count(name)) makers_[std::move(name)] = maker;
+}
+
 const AudioClip* SoundBank::Find(std::string_view name) const {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second.get();
+    if (it != clips_.end()) return it->second.get();
+    auto maker = makers_.find(name);
+    if (maker == makers_.end()) return nullptr;
+    // A new name: nothing converted it yet, so the version stays.
+    auto clip = std::make_unique<AudioClip>(maker->second(name));
+    clip->name = std::string(name);
+    return clips_.emplace(std::string(name), std::move(clip)).first->second.get();
 }
+
+bool SoundBank::Knows(std::string_view name) const { return clips_.count(name) || makers_.count(name); }
 
 std::vector<std::string> SoundBank::Names() const {
     std::vector<std::string> names;
-    names.reserve(clips_.size());
+    names.reserve(clips_.size() + makers_.size());
     for (const auto& [name, clip] : clips_) names.push_back(name);
+    for (const auto& [name, maker] : makers_)
+        if (!clips_.count(name)) names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -48,7 +48,7 @@ void MusicManager::OnCreate() {
 
     // Tools and tests that build an engine themselves still hear the game.
     SoundBank& bank = GetEngine().GetAudio().Bank();
-    if (!bank.Find(sounds::MusicMenu)) SoundLibrary::Fill(bank);
+    if (!bank.Knows(sounds::MusicMenu)) SoundLibrary::Provide(bank);
 
     _music = MakeSource(music, "Music");
     _sound = MakeSource(sound, "Sound");

@@ -807,4 +807,8 @@ void SoundLibrary::Fill(SoundBank& bank) {
             if (!bank.Find(name)) bank.Add(Generate(name));
 }
 
+void SoundLibrary::Provide(SoundBank& bank) {
+    for (const auto* names : {&EffectNames(), &MusicNames()}) bank.MakeOnFirstUse(*names, &Generate);
+}
+
 }  // namespace sq

@@ -1,5 +1,5 @@
 #pragma once
-// Every sound the game plays, generated in memory at start-up: the effects
+// Every sound the game plays, generated in memory as it is first used: the effects
 // and one looping music track per world and for the menu. The same clips come
 // out on every run (all noise is seeded per clip).
 #include <string>
@@ -51,6 +51,9 @@ public:
     static AudioClip Generate(std::string_view name);
     // Generates every clip into the bank (skipped when it already holds them).
     static void Fill(SoundBank& bank);
+    // Has the bank generate each clip when it is first asked for: what the
+    // game starts with (the whole library takes a noticeable while to make).
+    static void Provide(SoundBank& bank);
 };
 
 }  // namespace sq

@@ -335,3 +335,46 @@ TEST(AudioTest, SourceOnObjectFollowsTheFrames) {
 
 }  // namespace
 }  // namespace sq
+
+namespace sq {
+namespace {
+
+// A bank told how to make its clips makes each one when it is first found,
+// once, and a start asks only for what it plays: knowing a name or listing
+// the names makes nothing. A clip made late is a new name, so converted
+// clips stay valid (only replacing one says otherwise).
+TEST(SoundBankTest, ClipsAreMadeOnFirstUseOnly) {
+    SoundBank bank;
+    std::vector<std::string> made;
+    bank.MakeOnFirstUse({"sfx/a", "sfx/b"}, [&](std::string_view name) {
+        made.emplace_back(name);
+        AudioClip clip;
+        clip.name = std::string(name);
+        clip.samples.assign(10, 0.5f);
+        return clip;
+    });
+    EXPECT_TRUE(bank.Knows("sfx/a"));
+    EXPECT_FALSE(bank.Knows("sfx/c"));
+    EXPECT_EQ(bank.Names(), (std::vector<std::string>{"sfx/a", "sfx/b"}));
+    EXPECT_TRUE(made.empty());
+    const uint64_t version = bank.Version();
+
+    const AudioClip* a = bank.Find("sfx/a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name, "sfx/a");
+    EXPECT_EQ(a->samples.size(), 10u);
+    EXPECT_EQ(bank.Find("sfx/a"), a);
+    EXPECT_EQ(bank.Find("sfx/c"), nullptr);
+    EXPECT_EQ(made, (std::vector<std::string>{"sfx/a"}));
+    EXPECT_EQ(bank.Count(), 1u);
+    EXPECT_EQ(bank.Version(), version);
+
+    AudioClip replacement;
+    replacement.name = "sfx/a";
+    EXPECT_EQ(bank.Add(std::move(replacement)), a);
+    EXPECT_GT(bank.Version(), version);
+    EXPECT_TRUE(a->samples.empty());
+}
+
+}  // namespace
+}  // namespace sq
