@@ -74,6 +74,9 @@ void Character2DPhysics::OnAfterFrame() {
     if (!Grounded && ApplyGravity) Velocity += Gravity * dt;
     Move(Velocity * dt);
     Grounded = CheckGround();
+    cornerOnlyGround_ = !Grounded && landedOnCorner_;
+    Grounded = Grounded || cornerOnlyGround_;
+    landedOnCorner_ = false;
     bool resolve = true;
     const Vec3 t = ContourUpdateCollider(resolve);
     if (resolve) GetTransform().Translate(t);
@@ -190,8 +193,10 @@ void Character2DPhysics::Move(Vec3 d) { MoveBy(d, false); }
 void Character2DPhysics::Carry(Vec3 d) { MoveBy(d, true); }
 
 void Character2DPhysics::MoveBy(Vec3 d, bool carried) {
+    landedOnCorner_ = false;
     if (!ready_ || d.Length() == 0) return;
     RayHit horizontal, vertical;
+    const bool walking = d.y == 0 && !carried;
     if (d.y == 0) {
         horizontal = GroundedHorizontalDetection(d, carried);
     } else {
@@ -200,6 +205,7 @@ void Character2DPhysics::MoveBy(Vec3 d, bool carried) {
     }
     GetTransform().Translate(d);
     dropSinceFit_ += std::max(0.0f, -d.y);
+    if (walking && d.Length() > 0) StayOnWalkableGround(d.Length());
     if (vertical) EnterCollision(vertical.collider, false, vertical);
     if (horizontal) EnterCollision(horizontal.collider, false, horizontal);
 }
@@ -245,6 +251,28 @@ RayHit Character2DPhysics::AerialVerticalDetection(Vec3& d) {
         if (oneWay && !(falling && hit.distance > 0)) continue;
         d.y = hit.distance * dir.y;
         remembered = hit;
+    }
+    // A flat bottom falling onto a slope meets it with its uphill corner
+    // first, which the interior rays do not see: it would sink into the
+    // slope. A corner stops the fall on walkable ground only; on a ledge's
+    // edge it slips past as before (the fit finds no ground under the rest).
+    if (falling) {
+        for (int i : {0, 3 * a}) {
+            const Vec2 dir = Xy(d).Normalized();
+            const Vec2 corner = _colliderPoints[static_cast<size_t>(i)].ContourPoint;
+            const RayHit hit = Cast(origin + corner, dir, Xy(d).Length(), CollisionLayer);
+            if (!hit || !(hit.distance > 0) || Vec2::Angle(hit.normal, kUp) >= MaxSlopeAngle) continue;
+            if (ExtentionMethods::IsOneWayPlatform(hit.collider)) continue;
+            // A slope rises toward the corner: the neighbour inward has the
+            // ground within what a walkable slope drops over one segment.
+            const Vec2 inner = _colliderPoints[static_cast<size_t>(i == 0 ? count - 1 : 3 * a + 1)].ContourPoint;
+            const float segment = Vec2::Distance(inner, corner);
+            const float below = hit.distance + segment * std::tan(MaxSlopeAngle * kDeg2Rad) + SkinWidth;
+            if (!Cast(origin + inner, kDown, below, CollisionLayer)) continue;
+            d.y = hit.distance * dir.y;
+            remembered = hit;
+            landedOnCorner_ = true;
+        }
     }
 
     // Diagonal movement also probes the leading side.
@@ -309,6 +337,26 @@ RayHit Character2DPhysics::GroundedHorizontalDetection(Vec3& d, bool keepSmallMo
     return remembered;
 }
 
+void Character2DPhysics::StayOnWalkableGround(float walked) {
+    // Walking over the top of a slope or off its foot, the flat walk leaves
+    // the ground the bottom stood on while a walkable surface lies just
+    // below: without this the blob would fly off every downhill edge.
+    if (CheckGround()) return;
+    const int a = ring_.A(), count = ring_.Count();
+    const Vec2 origin = WorldOrigin();
+    const float reach = walked * std::tan(MaxSlopeAngle * kDeg2Rad) + SkinWidth;
+    float drop = -1;
+    for (int i = 3 * a + 1; i < count; ++i) {
+        const Vec2 from = origin + _colliderPoints[static_cast<size_t>(i)].ContourPoint + kUp * SkinWidth;
+        const RayHit hit = Cast(from, kDown, reach + SkinWidth, CollisionLayer);
+        if (!hit || !(hit.distance > 0) || Vec2::Angle(hit.normal, kUp) >= MaxSlopeAngle) continue;
+        if (drop < 0 || hit.distance < drop) drop = hit.distance;
+    }
+    if (drop < 0) return;  // a ledge: the blob falls
+    GetTransform().Translate(Flat(kDown * (drop - SkinWidth)));
+    dropSinceFit_ += std::max(0.0f, drop - SkinWidth);
+}
+
 // ---- contour fit ----
 
 Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
@@ -362,7 +410,14 @@ Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
         if (top > hi + kAnchorRise + drop) searchAnchor(top);
     }
 
-    // 3. Nothing under the blob.
+    // 3. Nothing under the blob. A corner that caught the edge of a ledge
+    //    holds nothing up: the blob is still falling.
+    if (anchor < 0 && cornerOnlyGround_) {
+        Grounded = false;
+        ResetCollider(false);
+        resolve = false;
+        return {};
+    }
     if (anchor < 0) {
         Log::Warning("<color=red>No Anchor Point</color>");
         ResetCollider(true);

@@ -105,6 +105,9 @@ private:
     RayHit FindVertical(const Collider* collider, float yDirection, float length, bool sideRays);
     void MoveBy(Vec3 d, bool carried);
     RayHit GroundedHorizontalDetection(Vec3& d, bool keepSmallMoves);
+    // After a walk of `walked` units that left the ground: down onto walkable
+    // ground within the drop a slope of MaxSlopeAngle gives over that walk.
+    void StayOnWalkableGround(float walked);
     RayHit AerialHorizontalDetection(Vec3& d);
     RayHit AerialVerticalDetection(Vec3& d);
     Vec3 ContourUpdateCollider(bool& resolve);
@@ -133,6 +136,10 @@ private:
     // How far the moves since the last contour fit took the blob down; the
     // fit's anchor search starts that much higher (see ContourUpdateCollider).
     float dropSinceFit_ = 0.0f;
+    // The last move landed the blob on a bottom corner (the uphill one on a
+    // slope) before any bottom interior point touched: the frame's fit drapes it.
+    bool landedOnCorner_ = false;
+    bool cornerOnlyGround_ = false;  // this frame's ground is that corner alone
     bool ready_ = false;
 };
 
