@@ -108,8 +108,10 @@ void CharacterInput::GetInput() {
     if (ExternalForceApplying)
         _physics->Velocity.y = Clamp(_physics->Velocity.y, -ExternalForceMaxSpeed, ExternalForceMaxSpeed);
     if (h == 0) PlayerHMoveSpeed = Friction(PlayerHMoveSpeed, 1);
-    if (DirectionChangeModifications && h != 0) {
-        const int s = _physics->Velocity.x >= 0 ? 1 : -1;
+    if (DirectionChangeModifications && h != 0 && _physics->Velocity.x != 0) {
+        // Only a blob moving the other way reverses: counting a standstill as
+        // moving right would cut every start to the left and not to the right.
+        const int s = _physics->Velocity.x > 0 ? 1 : -1;
         if (s != h && s != _lastDirection) {
             _lastDirection = s;
             PlayerHMoveSpeed *= Grounded() ? ChangingDirectionModifierGround : ChangingDirectionModifierAir;

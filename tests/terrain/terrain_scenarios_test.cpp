@@ -241,6 +241,49 @@ TEST(TerrainScenario, TheBeamIsHeardOnlyWithTheSoundSettingOn) {
     }
 }
 
+// Left and right are mirror images: a dash into a deformable wall on either
+// side dents it, the blob walks up to the dent and away again, never hangs
+// in the air on the way, and both runs trace the same path, mirrored (the
+// levels mirror about x = 1000). Starting to walk left from a standstill
+// was once cut to a third, as if reversing, and starting right was not.
+TEST(TerrainScenario, ADentDashedIntoAWallOnEitherSideIsWalkedUpToAndAwayFromAlike) {
+    std::vector<Vec2> path[2];
+    for (const bool wallOnTheLeft : {true, false}) {
+        SCOPED_TRACE(wallOnTheLeft ? "wall on the left" : "wall on the right");
+        const std::string toward = wallOnTheLeft ? "left" : "right";
+        const std::string away = wallOnTheLeft ? "right" : "left";
+        const std::string script = "60 down " + toward + "\n60 down dash\n63 up dash\n66 up " + toward + "\n" +
+                                   "220 down " + toward + "\n250 up " + toward + "\n" +  // into the dent
+                                   "280 down " + away + "\n380 up " + away + "\n";       // and out
+        Scenario s(std::string("wall_on_the_") + (wallOnTheLeft ? "left" : "right"), script);
+        auto* wall = s.Find<DeformablePlatform>("Soft Wall");
+        ASSERT_NE(wall, nullptr);
+        int hanging = 0, longestHang = 0;
+        for (int f = 0; f < 380; ++f) {
+            s.Frames(1);
+            const auto* body = s.Player()->PhysicsBody();
+            hanging = !body->Grounded && body->Velocity.y == 0 ? hanging + 1 : 0;
+            longestHang = std::max(longestHang, hanging);
+            const Vec3 centre = s.Player()->PlayerCenter();
+            path[wallOnTheLeft ? 0 : 1].push_back({wallOnTheLeft ? centre.x : 2000 - centre.x, centre.y});
+            if (f == 219) {
+                ASSERT_EQ(wall->CurrentDeformedSide(), wallOnTheLeft ? COLLISIONSIDE::RIGHT : COLLISIONSIDE::LEFT)
+                    << "the dash did not dent the wall";
+            }
+        }
+        EXPECT_LE(longestHang, 1) << "hung in the air";
+        EXPECT_GT(path[wallOnTheLeft ? 0 : 1].back().x, 600) << "could not walk away";
+    }
+    float worst = 0;
+    size_t at = 0;
+    for (size_t f = 0; f < path[0].size(); ++f)
+        if (const float d = Vec2::Distance(path[0][f], path[1][f]); d > worst) {
+            worst = d;
+            at = f;
+        }
+    EXPECT_LT(worst, 0.5f) << "the mirrored runs part at frame " << at;
+}
+
 TEST(TerrainScenario, ThePulseReformsWithoutAThrow) {
     Scenario s("pulse_floor", "90 down reset\n94 up reset\n");
     auto* floor = s.Find<DeformablePlatform>("Soft Floor");
