@@ -380,6 +380,84 @@ TEST_F(TriggerTest, EnterStayLeaveOnBothSidesIncludingDisableMidContact) {
     EXPECT_EQ(StepAndTake(), Lines{});
 }
 
+// Pairs whose shapes stay as they were are not tested again; they must still
+// wake when something reaches them: the blob walking in, the reform pulse
+// growing over a platform, a platform's outline changing under a volume, and
+// a volume that meets only the blob never hears its resting neighbours.
+TEST_F(TriggerTest, RestingPairsWakeWhenTheBlobOrAPulseReachesThem) {
+    BoxCollider* ground = Box("ground", {0, -2}, {20, 2, 1});
+    Logged(&ground->GetObject());
+    BoxCollider* zone = Box("zone", {0, 0}, {2, 2, 1});
+    zone->isTrigger = true;
+    Logged(&zone->GetObject());
+    PolygonCollider* far = Polygon("far", {40, 0}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    Logged(&far->GetObject());
+    CircleCollider* pulse = Circle("pulse", {35, 1}, 0.1f);
+    pulse->isTrigger = true;
+    Logged(&pulse->GetObject());
+    BoxCollider* volume = Box("volume", {-6, -1}, {3, 3, 1});
+    volume->isTrigger = true;
+    volume->meetsOnly = [](const Collider& other) { return other.GetObject().Name() == "blob"; };
+    volume->ShapeChanged();
+    Logged(&volume->GetObject());
+
+    // The zone lies on the ground for good, in line with the ground resting.
+    EXPECT_EQ(StepAndTake(), (Lines{"zone.enter:ground", "ground.enter:zone"}));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(StepAndTake(), (Lines{"zone.stay:ground", "ground.stay:zone"}));
+
+    BoxCollider* blob = Box("blob", {-20, 5});
+    Logged(&blob->GetObject());
+    StepAndTake();
+    blob->GetTransform().SetLocalPosition({-6, 0});  // into the volume, not the zone
+    // (Enters come before stays, leaves last.)
+    EXPECT_EQ(StepAndTake(), (Lines{"volume.enter:blob", "blob.enter:volume", "zone.stay:ground", "ground.stay:zone"}));
+    blob->GetTransform().SetLocalPosition({1, 0.5f});  // out of the volume, into the zone
+    EXPECT_EQ(StepAndTake(), (Lines{"zone.enter:blob", "blob.enter:zone", "zone.stay:ground", "ground.stay:zone",
+                                    "volume.leave:blob", "blob.leave:volume"}));
+
+    // The pulse grows until it reaches the far platform.
+    blob->GetTransform().SetLocalPosition({-20, 5});
+    StepAndTake();
+    pulse->SetRadius(6);
+    EXPECT_EQ(StepAndTake(), (Lines{"pulse.enter:far", "far.enter:pulse", "zone.stay:ground", "ground.stay:zone"}));
+    // The far platform's outline pulls back out of the pulse: the pair ends.
+    far->SetPoints(std::vector<Vec2>{{3, 0}, {5, 0}, {5, 2}, {3, 2}});
+    EXPECT_EQ(StepAndTake(), (Lines{"zone.stay:ground", "ground.stay:zone", "pulse.leave:far", "far.leave:pulse"}));
+}
+
+// The physics' count of changes around a collider moves when something in
+// its box changes, comes or goes, and stays while far colliders move: what a
+// reset beam relies on to keep its rays' answers.
+TEST_F(PhysicsTest, ChangesAroundFollowOnlyWhatTouchesTheBox) {
+    BoxCollider* beam = Box("beam", {0, 0}, {2, 10, 1});
+    BoxCollider* far = Box("far", {100, 0});
+    BoxCollider* floor = Box("floor", {0, -5.5f}, {4, 2, 1});
+    uint64_t count = physics.ChangesAround(*beam);
+    auto moved = [&] {
+        const uint64_t now = physics.ChangesAround(*beam);
+        const bool changed = now != count;
+        count = now;
+        return changed;
+    };
+    for (int i = 0; i < 5; ++i) {
+        far->GetTransform().SetLocalPosition({100.0f + static_cast<float>(i), 0});
+        EXPECT_FALSE(moved()) << "a far collider moved";
+    }
+    floor->SetSize({4, 3});
+    EXPECT_TRUE(moved()) << "the floor under the beam changed shape";
+    far->GetTransform().SetLocalPosition({0.5f, 2});
+    EXPECT_TRUE(moved()) << "a collider came into the beam";
+    far->GetTransform().SetLocalPosition({100, 0});
+    EXPECT_TRUE(moved()) << "it left again";
+    EXPECT_FALSE(moved());
+    BoxCollider* newcomer = Box("newcomer", {0, 3});
+    EXPECT_TRUE(moved()) << "a collider was added inside";
+    newcomer->SetEnabled(false);
+    EXPECT_TRUE(moved()) << "and switched off";
+    beam->GetTransform().SetLocalPosition({0, 1});
+    EXPECT_TRUE(moved()) << "the beam itself moved";
+}
+
 TEST_F(TriggerTest, TwoTriggersMeetOnceAndAnObjectNeverTouchesItself) {
     BoxCollider* solo = Box("solo", {50, 0});
     solo->isTrigger = true;
