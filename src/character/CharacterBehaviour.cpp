@@ -390,7 +390,12 @@ void CharacterBehaviour::StopDashing() {
 }
 
 void CharacterBehaviour::DashingExit() {
-    StopDashing();
+    // A dash that reached its end has stopped already (and started its
+    // cool-down); only one cut short by a contact or a state change still
+    // needs it. Stopping twice ran the cool-down again when the buffer ended,
+    // taking back the dashes it had just returned, and halved a jump made
+    // during the buffer.
+    if (!_dashBuffer) StopDashing();
     if (isShowDashEffect) {
         if (Object* streak = DashStreakParticleTransform.get()) streak->SetActive(false);
         if (Object* walking = WalkingParticleSystem.get()) walking->SetActive(false);

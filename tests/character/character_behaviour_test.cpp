@@ -193,6 +193,31 @@ TEST_F(Behaviour, ADashEndsExactlyItsDistanceFromItsStart) {
     }
 }
 
+// A dash that ends on the ground gives the dashes back once, after the
+// cool-down: the cool-down used to run again when the dash's buffer ended,
+// taking the returned flags away for another cool-down.
+TEST_F(Behaviour, AGroundDashGivesTheDashesBackOnceAndKeepsThem) {
+    for (Action direction : {Action::Left, Action::Right}) {
+        SCOPED_TRACE(direction == Action::Left ? "left" : "right");
+        Load("flat", {1500, kFloor + 2, 0});
+        Settle();
+        Drive(DashToward(direction, 0, 1));
+        int returned = 0, lost = 0;
+        bool had = player->CanSideDash;
+        for (int i = 0; i < 90; ++i) {
+            Step();
+            const bool has = player->CanSideDash;
+            returned += !had && has;
+            lost += had && !has;
+            had = has;
+        }
+        EXPECT_EQ(player->CurrentMovementState(), MOVEMENTSTATE::NORMAL);
+        EXPECT_EQ(lost, 1) << "taken by the dash only";
+        EXPECT_EQ(returned, 1);
+        EXPECT_TRUE(player->CanSideDash && player->CanDashUp && player->CanDownDash);
+    }
+}
+
 TEST_F(Behaviour, ADownDashOnTheGroundDoesNothing) {
     Load("flat", {300, kFloor + 2, 0});
     Settle();
