@@ -8,6 +8,8 @@
 #include "character/DrawCharacter.h"
 #include "core/ExtentionMethods.h"
 #include "core/ICollision.h"
+#include "character/PlatformPassenger.h"
+#include "mechanisms/BouncingPlatform.h"
 #include "mechanisms/Platform.h"
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
@@ -128,7 +130,7 @@ void CharacterCollisionManager::ManageCollisions(Collider* collider, COLLISIONSI
     }
 }
 
-void CharacterCollisionManager::PlatformCollision(Collider* collider, COLLISIONSIDE side, bool /*onTriggerEnter*/,
+void CharacterCollisionManager::PlatformCollision(Collider* collider, COLLISIONSIDE side, bool onTriggerEnter,
                                                   const RayHit& hit) {
     const PlatformType type = TypeOf(collider);
     switch (type) {
@@ -154,8 +156,7 @@ void CharacterCollisionManager::PlatformCollision(Collider* collider, COLLISIONS
             break;
         }
         case PlatformType::SOFT:
-            // Jelly platforms bounce the blob from their trigger volumes; a
-            // plain contact only ends a jump into them.
+            BouncyPlatformCollision(collider, side, onTriggerEnter);
             KillJump(collider, side);
             break;
         case PlatformType::BREAKABLE:
@@ -240,6 +241,39 @@ MOVEMENTSTATE CharacterCollisionManager::HardPlatformCollision(COLLISIONSIDE sid
         _behaviour->Squash(SquashType::Vertical, 0);
     }
     return _physics->Grounded ? MOVEMENTSTATE::NORMAL : MOVEMENTSTATE::FROZEN;
+}
+
+void CharacterCollisionManager::BouncyPlatformCollision(Collider* collider, COLLISIONSIDE side, bool onTriggerEnter) {
+    // Springy platforms throw the blob from their bounce volumes; a plain
+    // contact with their surface does nothing more.
+    if (!onTriggerEnter) return;
+    auto* platform = dynamic_cast<BouncingPlatform*>(Platform::Of(collider));
+    auto* passenger = GetComponent<PlatformPassenger>();
+    if (!platform || !passenger) return;
+    const bool dashing = _behaviour->CurrentMovementState() == MOVEMENTSTATE::DASHING;
+    platform->BounceEffect(side, dashing, *passenger);
+
+    Vec3& velocity = _physics->Velocity;
+    float h = 0, v = 0;
+    if (IsSide(side)) {
+        h = -velocity.x * platform->GetHorizontalBounceModifier(_behaviour->SquashStates.CurrentState().Shape);
+        _input->PlayerHMoveSpeed = 0;
+        _behaviour->NoMovementTimer(platform->NoMovementTimeAfterCollision);
+        _behaviour->NoDashTimer(platform->NoDashTimeAfterCollision);
+        if (dashing) v = platform->HorizontalVerticalBoost;
+    } else if (IsVertical(side)) {
+        const float m = dashing ? platform->VerticalBounceModifier : platform->NonDashVerticalBounceModifier;
+        if (side == COLLISIONSIDE::BOTTOM) _behaviour->NoDashTimer(platform->NoDashTimeAfterCollision);
+        // Too slow to bounce: it just stops.
+        if (std::fabs(m * velocity.y) < BouncingPlatform::kMinVerticalBounce) velocity.y = 0;
+        else v = -m * velocity.y;
+    }
+    _behaviour->ChangeMovementState(MOVEMENTSTATE::NORMAL);
+    if (h != 0) {
+        velocity.x = h;
+        _input->PlayerHMoveSpeed = h;
+    }
+    if (v != 0) velocity.y = v;
 }
 
 bool CharacterCollisionManager::DeformPlatformCollision(Collider* collider, COLLISIONSIDE side) {

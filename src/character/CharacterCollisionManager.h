@@ -45,6 +45,8 @@ public:
                                                 PlatformType type);
     // FROZEN when a dash was squashed in the air, else NORMAL.
     MOVEMENTSTATE HardPlatformCollision(COLLISIONSIDE side, const RayHit& hit);
+    // Throws the blob back from a springy platform it entered.
+    void BouncyPlatformCollision(Collider* collider, COLLISIONSIDE side, bool onTriggerEnter);
     // Whether a dent was made.
     bool DeformPlatformCollision(Collider* collider, COLLISIONSIDE side);
     void KillJump(const Collider* collider, COLLISIONSIDE side);

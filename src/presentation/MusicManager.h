@@ -15,6 +15,7 @@
 // of the world its name belongs to ("World-3-4": "music/world3"), else the
 // menu's. The track changes with the scene; a scene of the same world keeps
 // the music going without a restart.
+#include "core/ISoundPlayer.h"
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ class AudioSource;
 class Preferences;
 struct AudioClip;
 
-class MusicManager : public Singleton<MusicManager> {
+class MusicManager : public Singleton<MusicManager>, public ISoundPlayer {
 public:
     // ---- designer fields ----
     Weak<Object> music;  // object whose AudioSource plays the music; empty: a child "Music" made at creation
@@ -68,7 +69,7 @@ public:
     // null clip or a name the bank lacks (logged once per name).
     void PlaySound(const AudioClip* clip, float volume);
     void PlaySound(const AudioClip* clip);
-    void PlaySound(std::string_view clipName, float volume = 1.0f);
+    void PlaySound(std::string_view clipName, float volume = 1.0f) override;
     // Starts (from the beginning, when not already playing) or stops the music.
     void PlayBgMusic(bool isPlay);
     // Every screen transition calls this (duration 1 s): out, both sources

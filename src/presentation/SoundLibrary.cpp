@@ -112,6 +112,23 @@ Buffer DashSound(Random& random) {
     return b;
 }
 
+// A springy "boing": a low tone that leaps up and wobbles as it dies.
+Buffer BounceSound(Random& random) {
+    Buffer b = synth::Silence(0.34);
+    Tone boing = Sweep(0, 0.34, 150, 420, 0.75f);
+    boing.vibratoHz = 11;
+    boing.vibratoDepth = 0.12f;
+    boing.decay = 7;
+    synth::Add(b, boing);
+    Noise pluck;
+    pluck.length = 0.03;
+    pluck.lowpass = 1800;
+    pluck.decay = 60;
+    pluck.volume = 0.35f;
+    synth::Add(b, pluck, random);
+    return b;
+}
+
 Buffer SquashSound(Random& random) {
     Buffer b = synth::Silence(0.28);
     Tone squish = Sweep(0, 0.28, 230, 110, 0.7f);
@@ -752,6 +769,7 @@ const EffectRecipe kEffects[] = {
     {sounds::Door, 0.80f, DoorSound},         {sounds::Breakable, 0.80f, BreakableSound},
     {sounds::WaterSplash, 0.70f, WaterSplashSound}, {sounds::Laser, 0.55f, LaserSound},
     {sounds::Vent, 0.45f, VentSound},         {sounds::UiClick, 0.50f, UiClickSound},
+    {sounds::Bounce, 0.60f, BounceSound},
 };
 
 }  // namespace
