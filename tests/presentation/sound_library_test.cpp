@@ -37,7 +37,7 @@ SoundBank* SoundLibraryTest::bank_ = nullptr;
 TEST_F(SoundLibraryTest, EveryClipIsAudibleAndInRange) {
     std::vector<std::string> names = SoundLibrary::EffectNames();
     names.insert(names.end(), SoundLibrary::MusicNames().begin(), SoundLibrary::MusicNames().end());
-    ASSERT_EQ(SoundLibrary::EffectNames().size(), 18u);
+    ASSERT_EQ(SoundLibrary::EffectNames().size(), 19u);
     ASSERT_EQ(SoundLibrary::MusicNames().size(), 6u);
     EXPECT_EQ(bank_->Count(), names.size());
     for (const std::string& name : names) {
