@@ -2,13 +2,14 @@
 // The final world's music mood: standard, tense (a chase) or narrative.
 // Once tense or narrative only GoToStandard changes it back. The mood is
 // kept for the scene's music; nothing is played from it yet.
+#include "core/IChaseMusic.h"
 #include "platform/Object.h"
 
 namespace sq {
 
 enum class FinalMusicState : int { Standard = 0, Tension = 1, Narrative = 2 };
 
-class FinalSceneMusicController : public Component {
+class FinalSceneMusicController : public Component, public IChaseMusic {
 public:
     // ---- designer fields (kept for scenes that set them; nothing reads them) ----
     bool PlayStandard = false;
@@ -24,7 +25,7 @@ public:
     // ---- operations ----
     void GoToStandard();
     // Only from Standard.
-    void GoToTension();
+    void GoToTension() override;
     void GoToNarrative();
     // Applies a state with the rules above.
     void GoTo(FinalMusicState state);
