@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -199,6 +200,24 @@ TEST_F(LevelManagerTest, DumpShowsTheActiveRecord) {
         << dump;
     EXPECT_NE(dump.find(R"("levelFile":{"keptAsideAs":"","records":1,"savePending":false})"), std::string::npos)
         << dump;
+}
+
+// The game itself, on a level that holds a level manager: the first run
+// makes the file with the level's record, the dump shows that record, and a
+// second run adds none.
+TEST_F(LevelManagerTest, HeadlessRunsKeepOneRecordAndDumpIt) {
+    const std::string level = std::string(SQUIDGE_FIXTURES) + "/records/levels/World-1-1.tmj";
+    const std::string dump = (dir_ / "dump.json").string();
+    const std::string command = std::string(SQUIDGE_BINARY) + " --headless --frames 3 --data-dir " + dir_.string() +
+                                " --level " + level + " --dump-state " + dump + " 2>/dev/null";
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(FileText().rfind(R"({"Items":[{"Name":"World-1-1","HasPlayerPassedIntro":false)", 0), 0u) << FileText();
+        EXPECT_EQ(FileText().find("World-1-1", 30), std::string::npos) << "one record only: " << FileText();
+        Result<std::string> state = ReadWholeFile(dump);
+        ASSERT_TRUE(state.ok());
+        EXPECT_NE(state.value().find(R"("Name": "World-1-1")"), std::string::npos) << state.value();
+    }
 }
 
 }  // namespace
