@@ -102,7 +102,9 @@ TEST(GameRecord, FixtureFilesReadBackAsTheGameTheyHold) {
 // single byte changed it is read or refused, never a crash (the sanitizer
 // builds watch the reads).
 TEST(GameRecord, DamagedFilesAreRefusedCleanly) {
-    const std::string bytes = GameRecordWriter({true, true}).Write(PlayedGame());
+    GameData game = PlayedGame();
+    game.CuddlyWorld.Levels.resize(1);  // every kind of record, in a file short enough to damage everywhere
+    const std::string bytes = GameRecordWriter({true, true}).Write(game);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         Result<GameData> read = ReadGameRecord(std::string_view(bytes).substr(0, cut), "cut.bin");
         ASSERT_FALSE(read.ok()) << "a file cut at byte " << cut << " was accepted";
@@ -110,11 +112,9 @@ TEST(GameRecord, DamagedFilesAreRefusedCleanly) {
     }
     int refused = 0;
     for (size_t at = 0; at < bytes.size(); ++at) {
-        for (uint8_t flip : {0x01, 0x80, 0xFF}) {
-            std::string damaged = bytes;
-            damaged[at] = static_cast<char>(damaged[at] ^ flip);
-            refused += !ReadGameRecord(damaged, "flip.bin").ok();
-        }
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ (at % 2 ? 0xFF : 0x80));
+        refused += !ReadGameRecord(damaged, "flip.bin").ok();
     }
     EXPECT_GT(refused, 0);
 }

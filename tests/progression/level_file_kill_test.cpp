@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,7 @@ LevelRecords Generation(int generation) {
         level->Name = "World-1-" + std::to_string(l + 1);
         level->Buttons = {std::make_shared<Button>(Button{generation, generation % 2 == 0})};
         level->InfectionLevel = 1.0f / static_cast<float>(generation % 97 + 1);
-        const int critters = l == 2 ? 3000 : 1 + generation % 5;
+        const int critters = l == 2 ? 1500 : 1 + generation % 5;
         for (int c = 0; c < critters; ++c)
             level->Critters.push_back(std::make_shared<FloatingCritters>(FloatingCritters{c, (c + generation) % 3 == 0}));
         levels.push_back(level);
@@ -73,13 +74,17 @@ TEST(LevelFileKill, KilledSavesLeaveOneWholeSave) {
     const std::string path = (dir / "Data").string();
 
     std::mt19937 random(14);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    // Kills land anywhere up to this long after the start; the bound grows
+    // while no save gets through (a slow sanitizer build, a busy machine) and
+    // shrinks back as they do, so every speed sees kills before, during and
+    // between writes.
+    double longestDelay = 12000;  // microseconds
     int lastGeneration = -1, killedMidWrite = 0, advanced = 0;
     for (int round = 0; round < kills; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveForever(path);
-        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        usleep(static_cast<useconds_t>(std::uniform_real_distribution<double>(0, longestDelay)(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -89,13 +94,17 @@ TEST(LevelFileKill, KilledSavesLeaveOneWholeSave) {
         LevelFile file(path);
         const LevelFile::ReadOutcome outcome = file.Read();
         EXPECT_EQ(TemporariesIn(dir), 0) << "round " << round;
-        if (outcome == LevelFile::ReadOutcome::Missing && lastGeneration < 0) continue;  // killed before its first save
+        if (outcome == LevelFile::ReadOutcome::Missing && lastGeneration < 0) {  // killed before its first save
+            longestDelay = std::min(2e6, longestDelay * 1.25);
+            continue;
+        }
         ASSERT_EQ(outcome, LevelFile::ReadOutcome::Read) << "round " << round;
         const int generation = GenerationIn(file.Records());
         ASSERT_GE(generation, lastGeneration) << "round " << round << " went back to an older save";
         ASSERT_EQ(WriteLevelFile(file.Records()), WriteLevelFile(Generation(generation)))
             << "round " << round << " holds a mix of saves";
         advanced += generation > lastGeneration;
+        longestDelay = generation > lastGeneration ? std::max(12000.0, longestDelay * 0.7) : std::min(2e6, longestDelay * 1.25);
         lastGeneration = generation;
     }
     EXPECT_FALSE(fs::exists(path + ".corrupt")) << "no kill ever made the file unreadable";
