@@ -69,7 +69,8 @@ TEST_P(LevelFraming, TheBottomOfTheViewIsAlwaysGround) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelFraming,
                          ::testing::Values(Session{"Sandbox", "tests/fixtures/character/sandbox.input", 700},
-                                           Session{"Playground", "assets/levels/Playground.input", 1150}),
+                                           Session{"Playground", "assets/levels/Playground.input", 1150},
+                                           Session{"Mechanisms1", "assets/levels/Mechanisms1.input", 1300}),
                          [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.level); });
 
 }  // namespace

@@ -1,0 +1,135 @@
+// The Mechanisms1 level replayed with its recorded input (assets/levels/
+// Mechanisms1.input): the slider carries the blob over the pit, the
+// squasher slams it flat, it slips flat through the low tunnel, the pulse
+// makes it round, the jelly throws it up to the high ledge, the bouncy wall
+// throws it back, the lift's call sets the lift going and the blob ends on
+// the exit shelf. Each moment is read from the state dump (its "player" and
+// "mechanisms" sections); screenshots of them go to the test's temp folder.
+// At no frame is the blob's centre inside solid.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../soak/SoakBot.h"
+#include "character/CharacterBehaviour.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/StateDump.h"
+
+namespace sq {
+namespace {
+
+class Mechanisms1Replay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EngineOptions options;
+        options.headless = true;
+        options.render = true;  // screenshots only
+        options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
+        options.dataDir = ::testing::TempDir() + "/squidge-mechanisms1-replay";
+        engine = std::make_unique<Engine>(options);
+        const auto loaded = engine->LoadSceneNow("Mechanisms1");
+        ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+        auto script = InputScript::Load(SQUIDGE_SOURCE_DIR "/assets/levels/Mechanisms1.input");
+        ASSERT_TRUE(script.ok()) << script.error().Describe();
+        input = script.value();
+        engine->AttachInputScript(&input);
+    }
+
+    void RunTo(int frame) {
+        while (frames < frame) {
+            engine->Step(1.0f / 60.0f);
+            ++frames;
+            CharacterBehaviour* player = CharacterBehaviour::Instance(engine->GetScene());
+            ASSERT_NE(player, nullptr);
+            EXPECT_FALSE(soak::CentreInsideTerrain(*engine, *player->PhysicsBody(), scratch))
+                << "the blob's centre is inside solid at frame " << frames;
+        }
+        StateDump root;
+        engine->Dump(root);
+        dump = nlohmann::json::parse(root.ToJson(-1));
+    }
+    const nlohmann::json& Player() const { return dump["player"]; }
+    float PlayerX() const { return Player()["position"][0].get<float>(); }
+    float PlayerY() const { return Player()["position"][1].get<float>(); }
+    nlohmann::json Mechanism(const std::string& name) const {
+        for (const auto& m : dump["mechanisms"])
+            if (m["name"] == name) return m;
+        ADD_FAILURE() << name << " is not in the dump's mechanisms";
+        return {};
+    }
+    void Shot(const std::string& what) {
+        const std::string path = ::testing::TempDir() + "/mechanisms1_" + std::to_string(frames) + "_" + what + ".png";
+        engine->Render();
+        EXPECT_TRUE(engine->SaveScreenshot(path)) << path;
+    }
+
+    std::unique_ptr<Engine> engine;
+    InputScript input;
+    int frames = 0;
+    nlohmann::json dump;
+    std::vector<Collider*> scratch;
+};
+
+TEST_F(Mechanisms1Replay, EveryMechanismTakesPartInTheWayToTheExitShelf) {
+    // Riding the slider over the pit.
+    RunTo(320);
+    EXPECT_EQ(Mechanism("Slider")["state"], "moving");
+    EXPECT_TRUE(Player()["grounded"].get<bool>());
+    EXPECT_NEAR(PlayerY(), 200, 1) << "on the slider's top, level with the floors";
+    EXPECT_GT(PlayerX(), 600);
+    EXPECT_LT(PlayerX(), 1000 - 72);
+    Shot("slider");
+
+    // The squasher slammed the blob flat and presses on it.
+    RunTo(500);
+    EXPECT_EQ(Player()["shape"], "Flat");
+    EXPECT_EQ(Mechanism("Squasher")["state"], "PULL_BACK");
+    Shot("squashed");
+
+    // Flat through the tunnel, then round again with the pulse.
+    RunTo(580);
+    EXPECT_GT(PlayerX(), 1600);
+    EXPECT_EQ(Player()["shape"], "Flat");
+    RunTo(600);
+    EXPECT_EQ(Player()["shape"], "Normal");
+
+    // The down dash into the jelly: the block jiggles and throws the blob up.
+    RunTo(700);
+    EXPECT_EQ(Mechanism("Jelly")["state"], "jiggling");
+    EXPECT_GT(Player()["velocity"][1].get<float>(), 1500);
+    Shot("jelly");
+
+    // Up on the high ledge.
+    RunTo(840);
+    EXPECT_TRUE(Player()["grounded"].get<bool>());
+    EXPECT_NEAR(PlayerY(), 620, 1);
+
+    // Dashed into the bouncy wall: dented and thrown back.
+    RunTo(853);
+    EXPECT_EQ(Mechanism("Bouncy Wall")["state"], "springing");
+    EXPECT_EQ(Mechanism("Bouncy Wall")["bounces"], 1);
+    EXPECT_LT(Player()["velocity"][0].get<float>(), 0);
+    Shot("bouncy");
+
+    // The lift was called and carries the blob up.
+    RunTo(1100);
+    EXPECT_EQ(Mechanism("Lift")["state"], "moving");
+    EXPECT_EQ(dump["audio"]["finalMusicState"], "Tension");
+    EXPECT_NEAR(PlayerY(), Mechanism("Lift")["position"][1].get<float>() + 24, 1);
+    Shot("lift");
+
+    // On the exit shelf.
+    RunTo(1300);
+    EXPECT_TRUE(Player()["grounded"].get<bool>());
+    EXPECT_NEAR(PlayerY(), 1000, 1);
+    EXPECT_GT(PlayerX(), 3170);
+    Shot("exit");
+}
+
+}  // namespace
+}  // namespace sq
