@@ -71,9 +71,13 @@ void Character2DPhysics::OnAfterFrame() {
     const float dt = DeltaTime();
     LastVelocity = Velocity;
     Grounded = CheckGround();
+    const Vec3 looked = Velocity;
     if (!Grounded && ApplyGravity) Velocity += Gravity * dt;
-    Move(Velocity * dt);
-    Grounded = CheckGround();
+    const Vec3 step = Velocity * dt;
+    Move(step);
+    // A blob that did not move with the velocity it looked with (at rest)
+    // has the ground the first look found: nothing ran in between.
+    if (step.Length() != 0 || Velocity != looked) Grounded = CheckGround();
     cornerOnlyGround_ = !Grounded && landedOnCorner_;
     Grounded = Grounded || cornerOnlyGround_;
     landedOnCorner_ = false;

@@ -259,8 +259,13 @@ void DrawCharacter::UpdateMesh() {
     const int n = Ring().Count();
     const int m = n * std::max(SmoothSamples, 1);
     Mesh& display = renderer_->mesh;
-    if (static_cast<int>(displayRing_.size()) != m || static_cast<int>(display.vertices.size()) != m + 1)
+    if (static_cast<int>(displayRing_.size()) != m || static_cast<int>(display.vertices.size()) != m + 1) {
         RebuildDisplay();
+        displayedVertices_.clear();
+    }
+    if (vertices_ == displayedVertices_ && CornerRadius == displayedCornerRadius_) return;
+    displayedVertices_.assign(vertices_.begin(), vertices_.end());
+    displayedCornerRadius_ = CornerRadius;
 
     // Resample the ring evenly by length: the ring's own samples bunch up
     // near the corners, and an even spacing lets one radius mean the same

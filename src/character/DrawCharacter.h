@@ -111,6 +111,10 @@ private:
     // Display buffers: the resampled ring and one smoothing pass.
     std::vector<Vec2> displayRing_;
     std::vector<Vec2> displayScratch_;
+    // The ring and radius the display was last built from: a blob at rest
+    // draws the same ring again, so it is not resampled again.
+    std::vector<Vec3> displayedVertices_;
+    float displayedCornerRadius_ = -1;
 };
 
 }  // namespace sq
