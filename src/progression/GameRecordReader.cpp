@@ -14,14 +14,22 @@ namespace {
 
 using Kind = GraphValue::Kind;
 
+// What the mapped record may cost, in units of about ten bytes of memory:
+// a level 16, an entry 4 and each array slot 1, a string one per byte. A
+// level in the file takes some 60 bytes and an entry with its slot some 20,
+// so a real file spends about one unit per byte; a file whose references
+// multiply its contents runs out long before memory does.
+constexpr size_t kBudgetPerByte = 4;
+constexpr size_t kLevelCost = 16;
+constexpr size_t kEntryCost = 4;
+
 // Walks the graph from the root along the record's own fields, so the walk
 // is as deep as the record and no deeper, whatever the file links to what.
-// Shared objects are mapped again at each use; the budget (in proportion to
-// the file's size) stops a file whose references multiply its contents.
+// Shared objects are mapped again at each use, paid for from the budget.
 class GraphMapper {
 public:
     GraphMapper(const BinaryGraph& graph, const std::string& fileName, size_t bytes)
-        : graph_(graph), fileName_(fileName), budget_(16 * bytes + 4096) {}
+        : graph_(graph), fileName_(fileName), budget_(kBudgetPerByte * bytes + 4096) {}
 
     template <class Record>
     void MapRecord(const GraphObject& object, Record& record, const std::string& place) {
@@ -123,7 +131,7 @@ private:
         for (const auto& [index, item] : array->items) {
             const std::string itemPlace = place + "[" + std::to_string(index) + "]";
             const GraphObject* object = Follow(item, GraphObject::Kind::Object, itemPlace);
-            if (!object) return;
+            if (!object || !Spend(kEntryCost, itemPlace)) return;
             out[index] = std::make_shared<Entry>();
             MapRecord(*object, *out[index], itemPlace);
             if (failure_) return;
@@ -158,7 +166,7 @@ private:
             const std::string itemPlace = place + "[" + std::to_string(index) + "]";
             if (index != out.size()) return Fail(place + "[" + std::to_string(out.size()) + "]", "a level is missing");
             const GraphObject* object = Follow(item, GraphObject::Kind::Object, itemPlace);
-            if (!object || !Spend(1, itemPlace)) return;
+            if (!object || !Spend(kLevelCost, itemPlace)) return;
             auto level = std::make_shared<Level>();
             MapRecord(*object, *level, itemPlace);
             if (failure_) return;

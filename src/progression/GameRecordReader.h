@@ -11,8 +11,9 @@
 
 namespace sq {
 
-// Files larger than this are refused unread: a saved game is a few kilobytes.
-constexpr size_t kMaxGameRecordBytes = 4u << 20;
+// Files larger than this are refused unread: a saved game is some ten
+// kilobytes, a thousand levels of a hundred entries each under two megabytes.
+constexpr size_t kMaxGameRecordBytes = 2u << 20;
 
 Result<GameData> ReadGameRecord(std::string_view bytes, const std::string& fileName);
 
