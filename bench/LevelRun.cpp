@@ -74,6 +74,7 @@ std::string BigLevel(const std::string& name) { return SQUIDGE_BIG_LEVELS "/leve
 std::string SolutionReplayPath(const std::string& level) {
     if (level == "Playground") return SQUIDGE_SOURCE_DIR "/assets/levels/Playground.input";
     if (level == "Sandbox") return SQUIDGE_SOURCE_DIR "/tests/fixtures/character/sandbox.input";
+    if (level == "Mechanisms1") return SQUIDGE_SOURCE_DIR "/assets/levels/Mechanisms1.input";
     return "";
 }
 

@@ -7,6 +7,7 @@
 #include "core/MeshBuilder.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Render.h"
 #include "mechanisms/MovementPause.h"
 #include "mechanisms/PlatformFields.h"
@@ -41,7 +42,6 @@ void Platform::OnFirstFrame() {
 
 void Platform::OnFrame() {
     if (!MovingPlatform || MovementPaused()) return;
-    _raycastStuff.CalculateRaySpacing();
     MovePlatformWithPassengers(Velocity * DeltaTime(), ObstacleLayers);
 }
 
@@ -52,6 +52,12 @@ COLLISIONSIDE Platform::GetCollisionSide(const Collider& collider) {
 }
 
 Vec3 Platform::MovePlatformWithPassengers(Vec3 d, uint32_t obstacles, bool debug) {
+    // Nearly every frame nothing is near: one query instead of the edge rays.
+    if (!AnythingAlong(d, _playerMask | obstacles)) {
+        _playerMovement = {};
+        GetTransform().Translate(d);
+        return d;
+    }
     CalculatePlayerMovement(d);
     MovePlayer(true);
     if (_playerMovement.Passenger && _playerMovement.MoveBeforePlatform) d = ClampToPassenger(d);
@@ -63,7 +69,7 @@ Vec3 Platform::MovePlatformWithPassengers(Vec3 d, uint32_t obstacles, bool debug
 void Platform::MovePlatform(Vec3 d, uint32_t obstacles, bool /*debug*/) {
     // Stops at the first thing on the obstacle layers, touching it; with no
     // obstacle layers the designer's path is followed whatever lies on it.
-    if (obstacles) {
+    if (obstacles && AnythingAlong(d, obstacles)) {
         const float skin = _raycastStuff.SkinWidth;
         auto stopAt = [&](const RayHit& hit) {
             const float clearance = IPassenger::Of(hit.collider) ? kPushClearance : 0.0f;
@@ -77,7 +83,6 @@ void Platform::MovePlatform(Vec3 d, uint32_t obstacles, bool /*debug*/) {
                 d.y = Sign(d.y) * std::min(std::fabs(d.y), stopAt(hit));
     }
     GetTransform().Translate(d);
-    _raycastStuff.CalculateRaySpacing();
 }
 
 void Platform::MakeUnitQuad() {
@@ -99,6 +104,7 @@ void Platform::MakeUnitQuad() {
 
 void Platform::CalculatePlayerMovement(Vec3 d) {
     _playerMovement = {};
+    if (!AnythingAlong(d, _playerMask)) return;
     const float sx = Sign(d.x), sy = Sign(d.y);
     const float skin = _raycastStuff.SkinWidth;
     auto passengerOf = [](const RayHit& hit) { return hit ? IPassenger::Of(hit.collider) : nullptr; };
@@ -152,6 +158,28 @@ Vec3 Platform::ClampToPassenger(Vec3 d) {
         }
     }
     return d;
+}
+
+bool Platform::AnythingAlong(Vec3 movement, uint32_t mask, bool bothWays) {
+    if (!_collider || !mask) return false;
+    const Bounds b = _collider->WorldBounds();
+    // The edge rays reach a skin past the movement; a unit more for rounding.
+    const float reach = _raycastStuff.SkinWidth + 1;
+    const Vec2 back = bothWays ? Vec2{std::fabs(movement.x), std::fabs(movement.y)} : Vec2{std::max(-movement.x, 0.0f), std::max(-movement.y, 0.0f)};
+    const Vec2 ahead = bothWays ? back : Vec2{std::max(movement.x, 0.0f), std::max(movement.y, 0.0f)};
+    const Vec2 min{b.min.x - reach - back.x, b.min.y - reach - back.y};
+    const Vec2 max{b.max.x + reach + ahead.x, b.max.y + reach + ahead.y};
+    QueryFilter filter;
+    filter.layerMask = mask;
+    filter.hitTriggers = false;
+    // Off its own layer, the platform's own collider is passed over before
+    // the exact shape test.
+    return OffOwnLayer([&] {
+        GetEngine().GetPhysics().OverlapBox((min + max) * 0.5f, max - min, 0, _nearby, filter);
+        for (const Collider* c : _nearby)
+            if (&c->GetObject() != &GetObject()) return true;
+        return false;
+    });
 }
 
 Platform* Platform::Of(const Collider* collider) {

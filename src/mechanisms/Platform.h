@@ -5,6 +5,7 @@
 // rides or stands in the way. Platform kinds derive from it and call the
 // base created, first-frame and frame calls.
 #include <cstdint>
+#include <vector>
 
 #include "core/Enums.h"
 #include "core/ICollision.h"
@@ -83,6 +84,11 @@ protected:
         GetObject().SetLayer(layer);
         return result;
     }
+    // Whether anything on `mask` but the platform itself lies within its
+    // collider swept by `movement` (plus a skin): one box query that spares
+    // the rows of edge rays when nothing is near, as is the case nearly
+    // every frame. `bothWays`: the movement and its reverse.
+    bool AnythingAlong(Vec3 movement, uint32_t mask, bool bothWays = false);
     // Draws the platform as the unit quad (its scale is its size) with a
     // matching four-point collider.
     void MakeUnitQuad();
@@ -95,6 +101,7 @@ protected:
     PassengerMovement _playerMovement;
     uint32_t _playerMask = 0;
     Weak<MovementPause> _pause;
+    std::vector<Collider*> _nearby;  // reused by AnythingAlong
 };
 
 }  // namespace sq

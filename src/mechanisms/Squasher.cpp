@@ -86,11 +86,12 @@ void Squasher::VibrateUpdate() {
     // Bounces off what it shakes against; wedged both ways, it stops
     // shaking until the next slam.
     const Vec3 m = Velocity * (_moveFactor * dt);
-    if (_raycastStuff.HorizontalCollisionDetection(m, ObstacleLayers)) {
+    const bool near = AnythingAlong(m, ObstacleLayers, true);
+    if (near && _raycastStuff.HorizontalCollisionDetection(m, ObstacleLayers)) {
         _shakeSign.x = -_shakeSign.x;
         if (_raycastStuff.HorizontalCollisionDetection(m * -1.0f, ObstacleLayers)) _moveFactor = 0;
     }
-    if (_raycastStuff.VerticalCollisionDetection(m, ObstacleLayers)) {
+    if (near && _raycastStuff.VerticalCollisionDetection(m, ObstacleLayers)) {
         _shakeSign.y = -_shakeSign.y;
         if (_raycastStuff.VerticalCollisionDetection(m * -1.0f, ObstacleLayers)) _moveFactor = 0;
     }
@@ -115,7 +116,8 @@ void Squasher::SlamUpdate() {
     const float sx = Sign(step.x), sy = Sign(step.y);
     const float skin = _raycastStuff.SkinWidth;
 
-    if (step.y != 0) {
+    const bool near = AnythingAlong(step, ObstacleLayers | _playerMask);
+    if (near && step.y != 0) {
         const RayHit obstacle = _raycastStuff.VerticalCollisionDetection(Vec3{0, step.y, 0}, ObstacleLayers);
         const RayHit blob = _raycastStuff.VerticalCollisionDetection(Vec3{0, step.y, 0}, _playerMask);
         IPassenger* passenger = blob ? IPassenger::Of(blob.collider) : nullptr;
@@ -148,7 +150,7 @@ void Squasher::SlamUpdate() {
         }
     }
 
-    if (step.x != 0) {
+    if (near && step.x != 0) {
         const RayHit obstacle = _raycastStuff.HorizontalCollisionDetection(Vec3{step.x, 0, 0}, ObstacleLayers);
         const RayHit blob = _raycastStuff.HorizontalCollisionDetection(Vec3{step.x, 0, 0}, _playerMask);
         IPassenger* passenger = blob ? IPassenger::Of(blob.collider) : nullptr;
@@ -189,7 +191,8 @@ void Squasher::PullBackUpdate() {
             if (Signum(SlamVelocity.x) != 0) hit = _raycastStuff.HorizontalCollisionDetection(reach, mask);
             return hit;
         };
-        if (!probe(_toolMask) && !_launchedPlayer && probe(_playerMask)) MovePlatform(reach, _playerMask, false);
+        if (!_launchedPlayer && AnythingAlong(reach, _playerMask) && !probe(_toolMask) && probe(_playerMask))
+            MovePlatform(reach, _playerMask, false);
         _timer += dt;
         return;
     }
@@ -219,6 +222,7 @@ void Squasher::StopPullBack() { _launchedPlayer = false; }
 void Squasher::StartIdle() { Velocity = {}; }
 
 IPassenger* Squasher::RiderAbove() {
+    if (!AnythingAlong({0, _raycastStuff.SkinWidth, 0}, _playerMask)) return nullptr;
     const RayHit hit = _raycastStuff.VerticalCollisionDetection(Vec3{0, _raycastStuff.SkinWidth, 0}, _playerMask);
     return hit ? IPassenger::Of(hit.collider) : nullptr;
 }
