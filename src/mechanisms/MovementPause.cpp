@@ -10,7 +10,7 @@ void MovementPause::SetPauseMovement(bool paused) {
     PauseAction.Raise(paused);
 }
 
-MovementPause* MovementPause::In(Scene& scene) { return scene.FindFirst<MovementPause>(true); }
+MovementPause* MovementPause::In(Scene& scene) { return scene.First<MovementPause>(true); }
 
 static const auto kMovementPauseRegistration = ComponentType<MovementPause>("MovementPause");
 
