@@ -23,6 +23,7 @@
 #include "platform/Sequence.h"
 #include "platform/StateDump.h"
 #include "platform/Storage.h"
+#include "platform/Vibrator.h"
 
 namespace sq {
 namespace {
@@ -57,6 +58,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     if (!EnsureDirectory(dataDir_)) Log::Warning("cannot create the data folder " + dataDir_ + "; progress will not be kept");
     random_ = std::make_unique<Random>(options_.seed);
     sequences_ = std::make_unique<Sequences>();
+    vibrator_ = std::make_unique<Vibrator>();
     input_ = std::make_unique<Input>();
     prefs_ = std::make_unique<Preferences>(dataDir_ + "/prefs.json");
     physics_ = std::make_unique<Physics>();

@@ -27,6 +27,7 @@ class Input;
 class Preferences;
 class Random;
 class Sequences;
+class Vibrator;
 class StateDump;
 class Object;
 class InputScript;
@@ -60,6 +61,7 @@ public:
     Preferences& GetPrefs() { return *prefs_; }
     Random& GetRandom() { return *random_; }
     Sequences& GetSequences() { return *sequences_; }
+    Vibrator& GetVibrator() { return *vibrator_; }
 
     const std::string& AssetsDir() const { return assetsDir_; }
     const std::string& DataDir() const { return dataDir_; }
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Sequences> sequences_;
+    std::unique_ptr<Vibrator> vibrator_;
     std::vector<std::string> sceneNames_;
     std::vector<std::string> scenePaths_;
     std::string pendingScene_;

@@ -109,7 +109,7 @@ void CameraBehaviour::BeforeShake() {
     // read the same key with its documented default.
     const MusicManager* music = MusicManager::Instance(GetScene());
     const bool on = music ? music->Vibrate() : StringHelper::GetInt(GetEngine().GetPrefs(), StringHelper::Vibrate) == 1;
-    if (on) VibrationController::Vibrate(kShakeVibrationMilliseconds);
+    if (on) VibrationController::Vibrate(GetEngine().GetVibrator(), kShakeVibrationMilliseconds);
 }
 
 // ---- static operations ----

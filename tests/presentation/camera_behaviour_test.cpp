@@ -11,7 +11,6 @@
 #include "character/CharacterBehaviour.h"
 #include "character/CharacterCollisionManager.h"
 #include "character/CharacterInput.h"
-#include "core/VibrationController.h"
 #include "platform/CameraFollow.h"
 #include "platform/CameraInfluenceTrigger.h"
 #include "platform/CameraOverride.h"
@@ -25,6 +24,7 @@
 #include "platform/Preferences.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Vibrator.h"
 #include "presentation/BlackOverlayCamera.h"
 #include "presentation/CameraAddTargetsTrigger.h"
 #include "presentation/CameraBehaviour.h"
@@ -47,8 +47,6 @@ protected:
     CameraBehaviour* behaviour = nullptr;
     CameraFollow* rig = nullptr;
     Camera* camera = nullptr;
-
-    void SetUp() override { VibrationController::ClearRecord(); }
 
     // The flat blob fixture with the player at x 300 and the game's camera.
     // Unless `wholePlayer`, the player's behaviour, input and collision
@@ -210,12 +208,14 @@ TEST_P(ShakeVibration, EveryShakeBuzzesOnce20msWhenVibrationIsOn) {
     const VibrateCase c = GetParam();
     Load();
     if (c.setting >= 0) engine->GetPrefs().SetInt("Vibrate", c.setting);
+    const Vibrator& vibrator = engine->GetVibrator();
+    int before = 0;
     const auto expectBuzz = [&](const char* how) {
-        EXPECT_EQ(VibrationController::RequestCount(), c.expected) << c.what << ", " << how;
+        EXPECT_EQ(vibrator.RequestCount() - before, c.expected) << c.what << ", " << how;
         if (c.expected) {
-            EXPECT_EQ(VibrationController::LastMilliseconds(), 20) << c.what << ", " << how;
+            EXPECT_EQ(vibrator.LastMilliseconds(), 20) << c.what << ", " << how;
         }
-        VibrationController::ClearRecord();
+        before = vibrator.RequestCount();
     };
     behaviour->ShakeCamera(0);
     expectBuzz("preset by number");
@@ -242,11 +242,11 @@ TEST_F(CameraScenario, TheMusicManagersVibrateSettingDecides) {
     ASSERT_EQ(MusicManager::Instance(engine->GetScene()), music);
     music->SetVibrate(false);
     behaviour->ShakeCamera(0);
-    EXPECT_EQ(VibrationController::RequestCount(), 0);
+    EXPECT_EQ(engine->GetVibrator().RequestCount(), 0);
     music->SetVibrate(true);
     behaviour->ShakeCamera(0);
-    EXPECT_EQ(VibrationController::RequestCount(), 1);
-    EXPECT_EQ(VibrationController::LastMilliseconds(), 20);
+    EXPECT_EQ(engine->GetVibrator().RequestCount(), 1);
+    EXPECT_EQ(engine->GetVibrator().LastMilliseconds(), 20);
 }
 
 TEST_F(CameraScenario, SidewaysOffsetsAndRefusedShakesNeitherMoveNorBuzz) {
@@ -265,7 +265,7 @@ TEST_F(CameraScenario, SidewaysOffsetsAndRefusedShakesNeitherMoveNorBuzz) {
         ASSERT_NEAR(View().x, rest.x, 1e-3f);
         ASSERT_NEAR(View().y, rest.y, 1e-3f);
     }
-    EXPECT_EQ(VibrationController::RequestCount(), 0);
+    EXPECT_EQ(engine->GetVibrator().RequestCount(), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
