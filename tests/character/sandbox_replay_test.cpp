@@ -25,14 +25,19 @@ struct Session {
     float walked = 0;
 };
 
-Session Replay(int frames) {
-    Session run;
+// A headless engine on the shipped assets with a fresh data folder.
+EngineOptions FreshOptions(const std::string& dataFolder) {
     EngineOptions options;
     options.render = false;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-sandbox-replay";
+    options.dataDir = ::testing::TempDir() + "/" + dataFolder;
     std::filesystem::remove_all(options.dataDir);
-    Engine engine(options);
+    return options;
+}
+
+Session Replay(int frames) {
+    Session run;
+    Engine engine(FreshOptions("squidge-sandbox-replay"));
     EXPECT_TRUE(engine.LoadSceneNow("Sandbox").ok());
     auto script = InputScript::Load(SQUIDGE_FIXTURES "/character/sandbox.input");
     EXPECT_TRUE(script.ok()) << (script.ok() ? "" : script.error().Describe());
@@ -75,12 +80,7 @@ TEST(SandboxReplay, TheRecordedSessionCoversEveryMoveAndEndsTheSameEveryRun) {
 // level has no reset beam, so the reform pulse (R) must bring the normal
 // shape back, or the blob stays flat for the rest of the run.
 TEST(SandboxReplay, TheReformPulseUndoesAFlatteningUnderTheHighStep) {
-    EngineOptions options;
-    options.render = false;
-    options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-sandbox-pulse";
-    std::filesystem::remove_all(options.dataDir);
-    Engine engine(options);
+    Engine engine(FreshOptions("squidge-sandbox-pulse"));
     ASSERT_TRUE(engine.LoadSceneNow("Sandbox").ok());
     auto script = InputScript::Parse(
         "60 down jump\n66 down up\n66 down dash\n70 up dash\n70 up up\n75 up jump\n"
