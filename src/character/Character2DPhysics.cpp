@@ -45,7 +45,6 @@ constexpr float kSurfaceProbeHalf = 5.0f;
 // Jump-corner probes reach this far above and below each bottom corner.
 constexpr float kJumpProbeHalf = 5.0f;
 
-float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 Vec3 Flat(Vec2 v) { return {v.x, v.y, 0.0f}; }
 Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
 
@@ -182,7 +181,7 @@ void Character2DPhysics::ResetColliderNormals() {
 // ---- per-frame ----
 
 bool Character2DPhysics::CheckGround() {
-    const float s = SignOf(Velocity.y);
+    const float s = Sign(Velocity.y);
     const RayHit hit = CheckVertical(Vec3{0, -1, 0}, CollisionLayer, ShapeType::Contour);
     if (!hit) return false;
     if (!ExtentionMethods::IsOneWayPlatform(hit.collider)) return true;
@@ -218,7 +217,7 @@ RayHit Character2DPhysics::AerialHorizontalDetection(Vec3& d) {
     const int a = ring_.A();
     const Vec2 origin = WorldOrigin();
     RayHit remembered;
-    const bool left = SignOf(d.x) <= 0;
+    const bool left = Sign(d.x) <= 0;
     // Left: 1 .. a (left interior and the top-left corner); right: 3a-1 down to 2a.
     const int first = left ? 1 : 3 * a - 1;
     const int step = left ? 1 : -1;
@@ -238,7 +237,7 @@ RayHit Character2DPhysics::AerialHorizontalDetection(Vec3& d) {
 RayHit Character2DPhysics::AerialVerticalDetection(Vec3& d) {
     const int n = ring_.N, a = ring_.A(), count = ring_.Count();
     const Vec2 origin = WorldOrigin();
-    const bool falling = SignOf(d.y) <= 0;
+    const bool falling = Sign(d.y) <= 0;
     RayHit remembered;
     // Falling: the bottom interior from L-1 toward 3a+1; rising: the top interior from a+1.
     const int first = falling ? count - 1 : a + 1;
@@ -300,7 +299,7 @@ RayHit Character2DPhysics::AerialVerticalDetection(Vec3& d) {
 RayHit Character2DPhysics::GroundedHorizontalDetection(Vec3& d, bool keepSmallMoves) {
     const int n = ring_.N, a = ring_.A(), count = ring_.Count();
     const Vec2 origin = WorldOrigin();
-    const float s = SignOf(d.x);
+    const float s = Sign(d.x);
     const float m = d.Length();
     Vec2 direction{s, 0};
 
@@ -450,7 +449,7 @@ Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
     //    ends must tilt the same way.
     const Vec2 n0 = Xy(point(0).Normal), nR = Xy(point(3 * a).Normal);
     const float angleL = Vec2::Angle(kUp, -n0), angleR = Vec2::Angle(kUp, -nR);
-    const float hL = SignOf(n0.x), hR = SignOf(nR.x);
+    const float hL = Sign(n0.x), hR = Sign(nR.x);
     const int reference = angleL >= angleR ? 3 * a : 0;
     const float angle = angleL >= angleR ? angleR : angleL;
     const bool lean = hR != -hL && angle > RotateAngleDifference;
@@ -607,7 +606,7 @@ RayHit Character2DPhysics::CheckVertical(Vec3 vector, ShapeType shape, bool debu
 RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape, bool /*debug*/) {
     const int n = ring_.N, a = ring_.A(), count = ring_.Count();
     if (_colliderPoints.empty() || n == 0) return {};
-    const float s = SignOf(vector.y);
+    const float s = Sign(vector.y);
     const Vec2 dir{0, s};
     if (shape == ShapeType::Original) RestShape();
     const Vec2 origin = WorldOrigin();
@@ -627,7 +626,7 @@ RayHit Character2DPhysics::CheckHorizontal(Vec3 vector, bool debug) { return Che
 RayHit Character2DPhysics::CheckHorizontal(Vec3 vector, uint32_t layerMask, bool /*debug*/) {
     const int n = ring_.N, a = ring_.A();
     if (_colliderPoints.empty()) return {};
-    const float s = SignOf(vector.x);
+    const float s = Sign(vector.x);
     const Vec2 dir{s, 0};
     const Vec2 origin = WorldOrigin();
     for (int k = 0; k < n; ++k) {
@@ -640,7 +639,7 @@ RayHit Character2DPhysics::CheckHorizontal(Vec3 vector, uint32_t layerMask, bool
 }
 
 RayHit Character2DPhysics::FindColliderVertical(const Collider* collider, bool checkSides, bool /*debug*/) {
-    return FindVertical(collider, SignOf(Velocity.y), std::fabs(Velocity.y) * DeltaTime() + SkinWidth, checkSides);
+    return FindVertical(collider, Sign(Velocity.y), std::fabs(Velocity.y) * DeltaTime() + SkinWidth, checkSides);
 }
 
 RayHit Character2DPhysics::FindColliderVertical(const Collider* collider, float yDirection, float rayLength,
@@ -679,7 +678,7 @@ RayHit Character2DPhysics::FindVertical(const Collider* collider, float y, float
 }
 
 RayHit Character2DPhysics::FindColliderHorizontal(const Collider* collider, bool debug) {
-    return FindColliderHorizontal(collider, SignOf(Velocity.x), std::fabs(Velocity.x) * DeltaTime() + SkinWidth, debug);
+    return FindColliderHorizontal(collider, Sign(Velocity.x), std::fabs(Velocity.x) * DeltaTime() + SkinWidth, debug);
 }
 
 RayHit Character2DPhysics::FindColliderHorizontal(const Collider* collider, float xDirection, float rayLength,

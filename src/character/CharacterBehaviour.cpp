@@ -61,7 +61,6 @@ constexpr float kSideProbeMinAngle = 1.0f;     // degrees
 // The "die ten times" achievement comes with the tenth death.
 constexpr int kDieAchievementCount = 9;
 
-float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
 }  // namespace
 
@@ -118,7 +117,7 @@ void CharacterBehaviour::OnFrame() {
 
 void CharacterBehaviour::OnAfterFrame() {
     const Joystick* joystick = _joystick.get();
-    num2 = joystick ? SignOf(joystick->inputVector.x) : 0.0f;
+    num2 = joystick ? Sign(joystick->inputVector.x) : 0.0f;
 }
 
 void CharacterBehaviour::DumpState(StateDump& root) const {

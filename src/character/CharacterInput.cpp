@@ -35,7 +35,6 @@ constexpr float kDustProbe = 20.0f;  // units
 // The coyote timer reads "expired" at this value.
 constexpr float kExpired = 10.0f;  // seconds past JumpBufferTime
 
-float SignOf(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 
 }  // namespace
 
@@ -86,7 +85,7 @@ int CharacterInput::HorizontalInput() const {
 
 float CharacterInput::Friction(float speed, float modifier) const {
     const float damping = Grounded() ? GroundDamping : AirDamping;
-    return SignOf(speed) * std::max(0.0f, std::fabs(speed) - damping * modifier * DeltaTime());
+    return Sign(speed) * std::max(0.0f, std::fabs(speed) - damping * modifier * DeltaTime());
 }
 
 // ---- the input step ----
@@ -103,7 +102,7 @@ void CharacterInput::GetInput() {
         const float f = MoveForce * static_cast<float>(h) * dt;
         PlayerHMoveSpeed += f;
         // Steering against a push eats into it.
-        if (SignOf(f) != SignOf(PlayerHExternalSpeed)) PlayerHExternalSpeed += f;
+        if (Sign(f) != Sign(PlayerHExternalSpeed)) PlayerHExternalSpeed += f;
     }
     if (ExternalForceApplying)
         _physics->Velocity.y = Clamp(_physics->Velocity.y, -ExternalForceMaxSpeed, ExternalForceMaxSpeed);
@@ -330,7 +329,7 @@ void CharacterInput::Jump() {
     Vec3 w = CheckInWallDeformation() * WallJumpForce;
     if (w.x != 0 || w.y != 0) {
         const int s = HorizontalInput();
-        if (static_cast<float>(s) == SignOf(w.x)) w.x *= kWallJumpAlongSteer;
+        if (static_cast<float>(s) == Sign(w.x)) w.x *= kWallJumpAlongSteer;
         _physics->Velocity.x = 0;
         _physics->Velocity += w;
         ExternalForceMaxSpeed = std::fabs(w.x);
