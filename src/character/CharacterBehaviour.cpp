@@ -277,7 +277,8 @@ void CharacterBehaviour::FrozenStart() {
 
 void CharacterBehaviour::FrozenUpdate() {
     if (_input) _input->GetFrozenInput();
-    // Steering away from the wall may already have freed the blob.
+    // Steering away from the wall frees the blob (the change follows this
+    // update): the frozen time no longer counts.
     if (CurrentMovementState() != MOVEMENTSTATE::FROZEN) return;
     _stateTimer += DeltaTime();
     if (_stateTimer >= SquashFrozenTime) ChangeMovementState(MOVEMENTSTATE::NORMAL);

@@ -53,5 +53,37 @@ TEST(LabelledStateMachine, UnknownLabelRunsTheOldStopThenLogsAndLeavesNoState) {
     EXPECT_EQ(m.fsm.CurrentState, Door::Opening);  // the last label that was entered
 }
 
+// A change asked for inside a callback waits for the callback to return:
+// the update finishes before the old state stops, a start that asks for the
+// next state finishes before that one starts, and of two requests in one
+// callback the last wins. The label is readable at once.
+TEST(LabelledStateMachine, ChangesAskedForInsideACallbackWaitForItToReturn) {
+    LabelledStateMachine<Door> fsm;
+    std::vector<std::string> calls;
+    fsm.AddState(Door::Closed, [&] { calls.push_back("closed.start"); },
+                 [&] {
+                     calls.push_back("closed.update.begin");
+                     fsm.ChangeState(Door::Open);
+                     fsm.ChangeState(Door::Opening);  // the last request wins
+                     calls.push_back(fsm.CurrentState == Door::Opening ? "reads opening" : "reads another");
+                     calls.push_back("closed.update.end");
+                 },
+                 [&] { calls.push_back("closed.stop"); });
+    fsm.AddState(Door::Opening,
+                 [&] {
+                     calls.push_back("opening.start.begin");
+                     fsm.ChangeState(Door::Open);  // already over
+                     calls.push_back("opening.start.end");
+                 },
+                 nullptr, [&] { calls.push_back("opening.stop"); });
+    fsm.AddState(Door::Open, [&] { calls.push_back("open.start"); }, nullptr, nullptr);
+    fsm.ChangeState(Door::Closed);
+    fsm.Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"closed.start", "closed.update.begin", "reads opening", "closed.update.end",
+                                               "closed.stop", "opening.start.begin", "opening.start.end", "opening.stop",
+                                               "open.start"}));
+    EXPECT_EQ(fsm.CurrentState, Door::Open);
+}
+
 }  // namespace
 }  // namespace sq
