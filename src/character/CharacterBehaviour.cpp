@@ -301,9 +301,8 @@ void CharacterBehaviour::StartDashing() {
     PlaySound(dashSound);
 
     _dashStartPos = AnchorPosition();
-    _stopDashing = false;
-    _dashBuffer = false;
-    _dashTimer = 0;
+    _dashPhase = DashPhase::Travel;
+    _dashPhaseTime = 0;
 
     DashingUpdate();
     if (isShowDashEffect) ShowDashEffects();
@@ -331,52 +330,61 @@ void CharacterBehaviour::ShowDashEffects() {
         }
 }
 
+// A dash runs in three phases: it travels toward its end point, leaves with
+// its exit velocity on the frame after it got there, then lets normal input
+// run for DashBufferTime before the state returns to normal.
 void CharacterBehaviour::DashingUpdate() {
     if (!_physics) return;
+    switch (_dashPhase) {
+        case DashPhase::Travel: DashTravel(); break;
+        case DashPhase::Leave: DashLeave(); break;
+        case DashPhase::Buffer: DashBuffer(); break;
+    }
+}
+
+void CharacterBehaviour::DashTravel() {
+    const float m = InWater ? kWaterDashFactor : 1.0f;
+    const Vec3 anchor = AnchorPosition();
+    if (Vec3::Distance(anchor, _dashStartPos) >= DashDistance) {
+        // Something else (a platform, a squasher) carried the blob to the
+        // end of its dash: the dash is over, and leaves next frame.
+        _dashPhase = DashPhase::Leave;
+        return;
+    }
+    Vec3 v = DashVelocity * m;
+    const Vec3 d = _physics->GetDisplacement(v);
+    if (Vec3::Distance(anchor + d, _dashStartPos) > DashDistance) {
+        // Aim exactly at the end point on the dash axis.
+        const Vec3 target = _dashStartPos + DashVelocity.Normalized() * DashDistance;
+        const Vec3 position = GetTransform().Position();
+        Vec3 move = target - (anchor - position) - position;
+        if (DashVelocity.x != 0) move.y = 0;
+        else move.x = 0;
+        move.z = 0;
+        v = _physics->GetVelocity(move);
+        _dashPhase = DashPhase::Leave;
+    } else if (_dashPhaseTime > kDashTimeout) {
+        _dashPhase = DashPhase::Leave;  // blocked
+    }
+    _dashPhaseTime += DeltaTime();
+    _physics->Velocity = v;
+    if (_input) _input->PlayerHMoveSpeed = _physics->Velocity.x;
+}
+
+void CharacterBehaviour::DashLeave() {
+    // The exit velocity keeps the dash's speed along its axis.
     const float m = InWater ? kWaterDashFactor : 1.0f;
     Vec3& velocity = _physics->Velocity;
+    if (DashVelocity.x == 0) velocity = {m * velocity.x, m * DashVelocity.y, 0};
+    else velocity = {m * DashVelocity.x, m * velocity.y, 0};
+    StopDashing();
+    _dashPhase = DashPhase::Buffer;
+    _dashPhaseTime = 0;
+}
 
-    if (_stopDashing && !_dashBuffer) {
-        // The exit velocity keeps the dash's speed along its axis.
-        if (DashVelocity.x == 0) velocity = {m * velocity.x, m * DashVelocity.y, 0};
-        else velocity = {m * DashVelocity.x, m * velocity.y, 0};
-        StopDashing();
-        _dashBuffer = true;
-        _dashBufferTimer = 0;
-        return;
-    }
-
-    if (!_stopDashing && !_dashBuffer) {
-        const Vec3 anchor = AnchorPosition();
-        if (Vec3::Distance(anchor, _dashStartPos) >= DashDistance) {
-            // Something else (a platform, a squasher) carried the blob to the
-            // end of its dash: the dash is over, and leaves next frame.
-            _stopDashing = true;
-            return;
-        }
-        Vec3 v = DashVelocity * m;
-        const Vec3 d = _physics->GetDisplacement(v);
-        if (Vec3::Distance(anchor + d, _dashStartPos) > DashDistance) {
-            // Aim exactly at the end point on the dash axis.
-            const Vec3 target = _dashStartPos + DashVelocity.Normalized() * DashDistance;
-            const Vec3 position = GetTransform().Position();
-            Vec3 move = target - (anchor - position) - position;
-            if (DashVelocity.x != 0) move.y = 0;
-            else move.x = 0;
-            move.z = 0;
-            v = _physics->GetVelocity(move);
-            _stopDashing = true;
-        } else if (_dashTimer > kDashTimeout) {
-            _stopDashing = true;
-        }
-        _dashTimer += DeltaTime();
-        velocity = v;
-        if (_input) _input->PlayerHMoveSpeed = velocity.x;
-        return;
-    }
-
-    if (_dashBufferTimer < DashBufferTime) {
-        _dashBufferTimer += DeltaTime();
+void CharacterBehaviour::DashBuffer() {
+    if (_dashPhaseTime < DashBufferTime) {
+        _dashPhaseTime += DeltaTime();
         NormalUpdate();
     } else {
         ChangeMovementState(MOVEMENTSTATE::NORMAL);
@@ -395,7 +403,7 @@ void CharacterBehaviour::DashingExit() {
     // needs it. Stopping twice ran the cool-down again when the buffer ended,
     // taking back the dashes it had just returned, and halved a jump made
     // during the buffer.
-    if (!_dashBuffer) StopDashing();
+    if (_dashPhase != DashPhase::Buffer) StopDashing();
     if (isShowDashEffect) {
         if (Object* streak = DashStreakParticleTransform.get()) streak->SetActive(false);
         if (Object* walking = WalkingParticleSystem.get()) walking->SetActive(false);

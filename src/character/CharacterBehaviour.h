@@ -142,6 +142,9 @@ private:
     void FrozenExit();
     void StartDashing();
     void DashingUpdate();
+    void DashTravel();
+    void DashLeave();
+    void DashBuffer();
     void DashingExit();
     void StopDashing();
     void ShowDashEffects();
@@ -169,10 +172,9 @@ private:
     Weak<Joystick> _joystick;
     Weak<TouchControls> _controls;
     float _stateTimer = 0;
-    float _dashBufferTimer = 0;
-    float _dashTimer = 0;
-    bool _dashBuffer = false;
-    bool _stopDashing = false;
+    enum class DashPhase { Travel, Leave, Buffer };
+    DashPhase _dashPhase = DashPhase::Travel;
+    float _dashPhaseTime = 0;  // seconds in the phase: travelling (for the timeout) or buffering
     bool _noDashTimerOn = false;
     bool _isDead = false;
     bool isLandingDelay = false;
