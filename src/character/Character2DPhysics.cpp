@@ -1,6 +1,7 @@
 #include "character/Character2DPhysics.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "character/DrawCharacter.h"
@@ -80,9 +81,7 @@ void Character2DPhysics::OnAfterFrame() {
     cornerOnlyGround_ = !Grounded && landedOnCorner_;
     Grounded = Grounded || cornerOnlyGround_;
     landedOnCorner_ = false;
-    bool resolve = true;
-    const Vec3 t = ContourUpdateCollider(resolve);
-    if (resolve) GetTransform().Translate(t);
+    if (const Fit fit = ContourUpdateCollider(); fit.pushBack) GetTransform().Translate(fit.push);
     OnFinishUpdateCharacter.Raise(dt);
 }
 
@@ -362,118 +361,140 @@ void Character2DPhysics::StayOnWalkableGround(float walked) {
 
 // ---- contour fit ----
 
-Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
+// The fit, step by step: find the anchor, drape the bottom from it, then
+// raise the sides and the top on the bottom corners, leaning with the
+// ground when both ends tilt the same way.
+Character2DPhysics::Fit Character2DPhysics::ContourUpdateCollider() {
     const float drop = dropSinceFit_;
     dropSinceFit_ = 0.0f;
     if (!Grounded) {
         ResetCollider(false);
-        resolve = false;
         return {};
     }
+    const std::optional<ContourAnchor> anchor = FindAnchor(drop);
+    if (!anchor) {
+        // A corner that caught the edge of a ledge holds nothing up: the blob
+        // is still falling.
+        if (cornerOnlyGround_) {
+            Grounded = false;
+            ResetCollider(false);
+            return {};
+        }
+        Log::Warning("<color=red>No Anchor Point</color>");
+        ResetCollider(true);
+        return {};
+    }
+    if (const Fit draped = DrapeBottom(*anchor); draped.pushBack) return draped;
+    const Lean lean = LeanOfTheEnds();
+    RaiseSides(lean);
+    RaiseTop(lean);
+    FollowContour();
+    WritePolygon();
+    _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
+    // The eyes look along the blob's up.
+    contourUp_ = lean.on ? Flat(lean.up) : Vec3{0, 1, 0};
+    return {};
+}
+
+std::optional<Character2DPhysics::ContourAnchor> Character2DPhysics::FindAnchor(float drop) {
     const int a = ring_.A(), count = ring_.Count();
     const Vec2 origin = WorldOrigin();
-    auto point = [this](int i) -> CharacterColliderPoint& { return _colliderPoints[static_cast<size_t>(i)]; };
+    auto point = [this](int i) -> const CharacterColliderPoint& { return _colliderPoints[static_cast<size_t>(i)]; };
 
-    // 1. Height range of the bottom side (3a .. L-1 and 0).
+    // Height range of the bottom side (3a .. L-1 and 0).
     float lo = point(0).ContourPoint.y, hi = lo;
     for (int i = 3 * a; i < count; ++i) {
         lo = std::min(lo, point(i).ContourPoint.y);
         hi = std::max(hi, point(i).ContourPoint.y);
     }
 
-    // 2. Anchor: the bottom interior point nearest the ground below it
-    //    (the lowest index on a tie). The move has already carried the contour
-    //    down with the object: walking or dashing down a slope drops the whole
-    //    flat bottom by the walk's fall, so the part still over the ground it
-    //    leaves sinks into it. The rays start from above where the bottom
-    //    stood before the move (the blob was there, so it is open space);
-    //    from the moved bottom, a fall of more than the rise would start every
-    //    ray inside the ground, find no anchor and leave the blob buried.
-    int anchor = -1;
-    RayHit anchorHit;
+    // The bottom interior point nearest the ground below it (the lowest index
+    // on a tie). The move has already carried the contour down with the
+    // object: walking or dashing down a slope drops the whole flat bottom by
+    // the walk's fall, so the part still over the ground it leaves sinks
+    // into it. The rays start from above where the bottom stood before the
+    // move (the blob was there, so it is open space); from the moved bottom,
+    // a fall of more than the rise would start every ray inside the ground,
+    // find no anchor and leave the blob buried.
+    std::optional<ContourAnchor> anchor;
     const float reachY = lo + kAnchorRise - kAnchorReach;  // as deep as the rays reach
-    auto searchAnchor = [&](float fromY) {
+    auto search = [&](float fromY) {
         for (int i = 3 * a + 1; i < count; ++i) {
             const Vec2 from = origin + Vec2{point(i).ContourPoint.x, fromY};
             const RayHit hit = Cast(from, kDown, fromY - reachY, CollisionLayer);
             if (!hit || !(hit.distance > 0)) continue;
-            if (anchor < 0 || hit.distance < anchorHit.distance) {
-                anchor = i;
-                anchorHit = hit;
-            }
+            if (!anchor || hit.distance < anchor->hit.distance) anchor = ContourAnchor{i, hit};
         }
     };
-    searchAnchor(hi + kAnchorRise + drop);
-    //    A bottom buried deeper still (the shape reset flat across the foot
-    //    of a slope, at the end of a dash) is searched for from the blob's
-    //    top, the open space the body stands in.
-    if (anchor < 0) {
+    search(hi + kAnchorRise + drop);
+    // A bottom buried deeper still (the shape reset flat across the foot of
+    // a slope, at the end of a dash) is searched for from the blob's top,
+    // the open space the body stands in.
+    if (!anchor) {
         float top = hi;
         for (const CharacterColliderPoint& p : _colliderPoints) top = std::max(top, p.ContourPoint.y);
-        if (top > hi + kAnchorRise + drop) searchAnchor(top);
+        if (top > hi + kAnchorRise + drop) search(top);
     }
+    return anchor;
+}
 
-    // 3. Nothing under the blob. A corner that caught the edge of a ledge
-    //    holds nothing up: the blob is still falling.
-    if (anchor < 0 && cornerOnlyGround_) {
-        Grounded = false;
-        ResetCollider(false);
-        resolve = false;
-        return {};
-    }
-    if (anchor < 0) {
-        Log::Warning("<color=red>No Anchor Point</color>");
-        ResetCollider(true);
-        resolve = false;
-        return {};
-    }
-
-    // 4. Place the anchor on the ground.
-    point(anchor).ContourPoint = anchorHit.point - origin;
-    point(anchor).Normal = Flat(-anchorHit.normal);
-
-    // 5. Toward the bottom-left corner, then round to index 0.
-    for (int k = anchor + 1; k <= count; ++k) {
+Character2DPhysics::Fit Character2DPhysics::DrapeBottom(const ContourAnchor& anchor) {
+    const int a = ring_.A(), count = ring_.Count();
+    CharacterColliderPoint& p = _colliderPoints[static_cast<size_t>(anchor.index)];
+    p.ContourPoint = anchor.hit.point - WorldOrigin();
+    p.Normal = Flat(-anchor.hit.normal);
+    // Toward the bottom-left corner, then round to index 0 ...
+    for (int k = anchor.index + 1; k <= count; ++k) {
         const int h = k == count ? 0 : k;
         const int before = h == 0 ? count - 1 : h - 1;
-        const Vec3 t = RaycastContourPlacing(h, before, resolve);
-        if (resolve) return t;
+        if (const Fit placed = RaycastContourPlacing(h, before); placed.pushBack) return placed;
     }
-    // 6. Toward the bottom-right corner.
-    for (int h = anchor - 1; h >= 3 * a; --h) {
-        const Vec3 t = RaycastContourPlacing(h, h + 1, resolve);
-        if (resolve) return t;
-    }
+    // ... and toward the bottom-right corner.
+    for (int h = anchor.index - 1; h >= 3 * a; --h)
+        if (const Fit placed = RaycastContourPlacing(h, h + 1); placed.pushBack) return placed;
+    return {};
+}
 
-    // 7. Lean test: the flatter end wins, ties go to the bottom-right; both
-    //    ends must tilt the same way.
-    const Vec2 n0 = Xy(point(0).Normal), nR = Xy(point(3 * a).Normal);
+Character2DPhysics::Lean Character2DPhysics::LeanOfTheEnds() const {
+    // The flatter end wins, ties go to the bottom-right; both ends must tilt
+    // the same way (two flat ends, a valley or a ridge do not lean).
+    const int a = ring_.A();
+    const Vec2 n0 = Xy(_colliderPoints[0].Normal), nR = Xy(_colliderPoints[static_cast<size_t>(3 * a)].Normal);
     const float angleL = Vec2::Angle(kUp, -n0), angleR = Vec2::Angle(kUp, -nR);
     const float hL = Sign(n0.x), hR = Sign(nR.x);
     const int reference = angleL >= angleR ? 3 * a : 0;
     const float angle = angleL >= angleR ? angleR : angleL;
-    const bool lean = hR != -hL && angle > RotateAngleDifference;
-    const Vec2 leanUp = (-Xy(point(reference).Normal)).Normalized();
+    return {hR != -hL && angle > RotateAngleDifference,
+            (-Xy(_colliderPoints[static_cast<size_t>(reference)].Normal)).Normalized()};
+}
 
-    // 8. Left side from the bottom-left corner.
+void Character2DPhysics::RaiseSides(const Lean& lean) {
+    const int a = ring_.A();
+    auto point = [this](int i) -> CharacterColliderPoint& { return _colliderPoints[static_cast<size_t>(i)]; };
+    const Vec2 n0 = Xy(point(0).Normal), nR = Xy(point(3 * a).Normal);
+    // The left side from the bottom-left corner, the right side from the bottom-right one.
     for (int k = 1; k <= a; ++k) {
         const float dist = Vec2::Distance(point(k).BasePoint, point(0).BasePoint);
-        point(k).ContourPoint = point(0).ContourPoint + (lean ? leanUp * dist : Vec2{0, dist});
+        point(k).ContourPoint = point(0).ContourPoint + (lean.on ? lean.up * dist : Vec2{0, dist});
         point(k).Normal = Flat(UtilityFunctions::RotateVector(-90.0f, n0));
     }
-    // 9. Right side from the bottom-right corner.
     for (int k = 2 * a; k < 3 * a; ++k) {
         const float dist = Vec2::Distance(point(k).BasePoint, point(3 * a).BasePoint);
-        point(k).ContourPoint = point(3 * a).ContourPoint + (lean ? leanUp * dist : Vec2{0, dist});
+        point(k).ContourPoint = point(3 * a).ContourPoint + (lean.on ? lean.up * dist : Vec2{0, dist});
         point(k).Normal = Flat(UtilityFunctions::RotateVector(90.0f, nR));
     }
-    // 10. Top interior: each point mirrors its bottom partner, or spans the
-    //     two top corners when leaning.
+}
+
+void Character2DPhysics::RaiseTop(const Lean& lean) {
+    // Each top interior point mirrors its bottom partner, or, leaning, spans
+    // the two top corners.
+    const int a = ring_.A(), count = ring_.Count();
+    auto point = [this](int i) -> CharacterColliderPoint& { return _colliderPoints[static_cast<size_t>(i)]; };
     const Vec2 topLeft = point(a).ContourPoint, topRight = point(2 * a).ContourPoint;
     const float topSpan = Vec2::Distance(point(2 * a).BasePoint, point(a).BasePoint);
     for (int m = a + 1; m < 2 * a; ++m) {
         const int u = count + a - m;
-        if (lean) {
+        if (lean.on) {
             const float t = topSpan > 0 ? Clamp01(Vec2::Distance(point(m).BasePoint, point(a).BasePoint) / topSpan) : 0;
             point(m).ContourPoint = Vec2::Lerp(topLeft, topRight, t);
         } else {
@@ -481,18 +502,9 @@ Vec3 Character2DPhysics::ContourUpdateCollider(bool& resolve) {
             point(m).Normal = -point(u).Normal;
         }
     }
-
-    // 11. Collider and mesh.
-    FollowContour();
-    WritePolygon();
-    _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
-    // 12. The eyes look along the blob's up.
-    contourUp_ = lean ? Flat(leanUp) : Vec3{0, 1, 0};
-    resolve = false;
-    return {};
 }
 
-Vec3 Character2DPhysics::RaycastContourPlacing(int i, int before, bool& resolve) {
+Character2DPhysics::Fit Character2DPhysics::RaycastContourPlacing(int i, int before) {
     CharacterColliderPoint& p = _colliderPoints[static_cast<size_t>(i)];
     const CharacterColliderPoint& prev = _colliderPoints[static_cast<size_t>(before)];
     const Vec2 n = Xy(prev.Normal);
@@ -522,7 +534,6 @@ Vec3 Character2DPhysics::RaycastContourPlacing(int i, int before, bool& resolve)
     if (surfaceFound && slope < MaxSlopeAngle && !corner) {
         p.ContourPoint = surface.point - origin;
         p.Normal = Flat(-surface.normal);
-        resolve = false;
         return {};
     }
     if (obstruction) {
@@ -534,20 +545,17 @@ Vec3 Character2DPhysics::RaycastContourPlacing(int i, int before, bool& resolve)
             if (Vec2::Dot(along, dir) < 0) along = -along;
             p.ContourPoint = obstruction.point + along * (dist - obstruction.distance) - origin;
             p.Normal = Flat(-obstruction.normal);
-            resolve = false;
             return {};
         }
         //    A steeper face: push the whole blob back by the segment, away
         //    from the face. Straight back along the segment is the same for
         //    an upright wall, but on a face that leans (the lower lip of a
         //    dent) it would shove the blob up along the face into the terrain.
-        resolve = true;
-        return Flat(obstruction.normal * dist);
+        return {true, Flat(obstruction.normal * dist)};
     }
     // 9. Free: continue the neighbour's direction.
     p.ContourPoint = prev.ContourPoint + dir * dist;
     p.Normal = Flat(n);
-    resolve = false;
     return {};
 }
 

@@ -9,6 +9,7 @@
 // positions differ by that translation alone.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -110,8 +111,28 @@ private:
     void StayOnWalkableGround(float walked);
     RayHit AerialHorizontalDetection(Vec3& d);
     RayHit AerialVerticalDetection(Vec3& d);
-    Vec3 ContourUpdateCollider(bool& resolve);
-    Vec3 RaycastContourPlacing(int i, int before, bool& resolve);
+    // What a contour fit (or the placement of one point) asks of the whole
+    // blob: nothing, or to be pushed back by `push` off a face the contour
+    // would cross (the rest of the fit then waits for the next frame).
+    struct Fit {
+        bool pushBack = false;
+        Vec3 push;
+    };
+    struct ContourAnchor {
+        int index;  // the bottom interior point nearest the ground
+        RayHit hit;
+    };
+    struct Lean {
+        bool on = false;
+        Vec2 up;  // perpendicular to the flatter end
+    };
+    Fit ContourUpdateCollider();
+    std::optional<ContourAnchor> FindAnchor(float drop);
+    Fit DrapeBottom(const ContourAnchor& anchor);
+    Lean LeanOfTheEnds() const;
+    void RaiseSides(const Lean& lean);
+    void RaiseTop(const Lean& lean);
+    Fit RaycastContourPlacing(int i, int before);
     void RestShape();  // fills restPoints_ (ResetCollider steps 1-3)
     void WritePolygon();
     // Moves the object onto its contour's bottom-left corner (and the
