@@ -72,10 +72,10 @@ std::string WalkDashScript(uint64_t firstFrame, uint64_t frames) {
 std::string BigLevel(const std::string& name) { return SQUIDGE_BIG_LEVELS "/levels/" + name + ".tmj"; }
 
 std::string SolutionReplayPath(const std::string& level) {
-    if (level == "Playground") return SQUIDGE_SOURCE_DIR "/assets/levels/Playground.input";
+    // Sandbox's session lives with the tests that replay it.
     if (level == "Sandbox") return SQUIDGE_SOURCE_DIR "/tests/fixtures/character/sandbox.input";
-    if (level == "Mechanisms1") return SQUIDGE_SOURCE_DIR "/assets/levels/Mechanisms1.input";
-    return "";
+    const std::string beside = SQUIDGE_SOURCE_DIR "/assets/levels/" + level + ".input";
+    return std::filesystem::exists(beside) ? beside : "";
 }
 
 LevelRun::LevelRun(const std::string& level, bool render, Script script, const std::string& replayOf)

@@ -33,15 +33,25 @@ void Platform::OnCreate() {
 void Platform::OnFirstFrame() {
     // Derived kinds may add their collider after the base created call.
     if (!_collider) _collider = GetComponent<Collider>();
-    _pause = MovementPause::In(GetScene());
+    // Looking the pause up walks the whole scene: only a platform that moves
+    // needs it, so a level of a thousand still ones does not look a thousand
+    // times (one that starts moving later looks when it first moves).
+    if (MovingPlatform) LookUpPause();
     const Vec3 scale = GetTransform().LossyScale();
     _raycastStuff = RaycastCollisionDetection(_collider, kSkinWidth,
                                               static_cast<int>(std::lround(std::fabs(scale.y) / kUnitsPerRay)),
                                               static_cast<int>(std::lround(std::fabs(scale.x) / kUnitsPerRay)));
 }
 
+void Platform::LookUpPause() {
+    _pause = MovementPause::In(GetScene());
+    _pauseLookedUp = true;
+}
+
 void Platform::OnFrame() {
-    if (!MovingPlatform || MovementPaused()) return;
+    if (!MovingPlatform) return;
+    if (!_pauseLookedUp) LookUpPause();
+    if (MovementPaused()) return;
     MovePlatformWithPassengers(Velocity * DeltaTime(), ObstacleLayers);
 }
 

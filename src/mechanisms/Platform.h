@@ -100,8 +100,10 @@ protected:
     RaycastCollisionDetection _raycastStuff;
     PassengerMovement _playerMovement;
     uint32_t _playerMask = 0;
+    void LookUpPause();
     Weak<MovementPause> _pause;
     std::vector<Collider*> _nearby;  // reused by AnythingAlong
+    bool _pauseLookedUp = false;
 };
 
 }  // namespace sq
