@@ -7,6 +7,7 @@
 #include "character/CharacterBehaviour.h"
 #include "character/DashDirection.h"
 #include "character/Joystick.h"
+#include "core/StringHelper.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -18,7 +19,6 @@ namespace sq {
 
 namespace {
 
-constexpr const char* kStartSceneName = "StartGame";
 // The horizontal input needs the stick within 60 degrees of horizontal.
 constexpr float kHorizontalInputThreshold = 0.5f;
 // A wall this close in the dash direction makes the dash a wall hug.
@@ -49,7 +49,7 @@ void CharacterInput::OnCreate() {
     _jumpBufferTimer = JumpBufferTime + kExpired;
     if (Joystick* js = joystick.get()) {
         _jumpToken = js->ButtonJumpClick.Subscribe([this] { SetupJump(); });
-        if (GetScene().Name() != kStartSceneName)
+        if (GetScene().Name() != StringHelper::StartSceneName)
             if (DashDirection* swipe = js->SwipeArea())
                 _dashToken = swipe->ButtonDashClick.Subscribe([this](Vec2 dir) { ButtonDashClicked(dir); });
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "character/DashDirection.h"
+#include "core/StringHelper.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MeshShapes.h"
@@ -17,7 +18,6 @@ namespace sq {
 
 namespace {
 
-constexpr const char* kStartSceneName = "StartGame";
 constexpr const char* kControlsPrefab = "TouchControls";
 // The knob travels up to the background's width divided by this.
 constexpr float kClampDivisor = 2.5f;
@@ -54,7 +54,7 @@ Joystick* Joystick::FindOrCreate(Scene& scene) {
 void Joystick::OnCreate() {
     _renderer = GetComponent<MeshRenderer>();
 
-    if (GetScene().Name() == kStartSceneName) {
+    if (GetScene().Name() == StringHelper::StartSceneName) {
         isStartGameScene = true;
         IsTouching = true;
         StartSequence(*this, RandomMovement(), "demoMove");

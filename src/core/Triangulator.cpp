@@ -1,9 +1,15 @@
 #include "core/Triangulator.h"
 
+#include <utility>
+
+#include "platform/MeshShapes.h"
+
 namespace sq {
 
-// An ear must have strictly positive area in the working orientation.
-static constexpr float kEarEpsilon = 1e-10f;
+void Triangulator::ResetPoints(std::span<const Vec3> points) {
+    m_points.clear();
+    for (const Vec3& p : points) m_points.push_back(p.xy());
+}
 
 std::vector<int> Triangulator::Triangulate() const {
     std::vector<int> indices, work;
@@ -11,64 +17,16 @@ std::vector<int> Triangulator::Triangulate() const {
     return indices;
 }
 
-void Triangulator::Triangulate(std::vector<int>& indices, std::vector<int>& V) const {
+void Triangulator::Triangulate(std::vector<int>& indices, std::vector<int>& work) const {
     indices.clear();
-    V.clear();
-    const int n = static_cast<int>(m_points.size());
-    if (n < 3) return;
-    V.resize(static_cast<size_t>(n));
-    if (Area() > 0) {
-        for (int v = 0; v < n; ++v) V[static_cast<size_t>(v)] = v;
-    } else {
-        for (int v = 0; v < n; ++v) V[static_cast<size_t>(v)] = (n - 1) - v;
-    }
-    int nv = n;
-    int count = 2 * nv;
-    for (int v = nv - 1; nv > 2;) {
-        // Every remaining corner was tried without finding an ear: the
-        // polygon crosses itself.
-        if (count-- <= 0) return;
-        int u = v;
-        if (nv <= u) u = 0;
-        v = u + 1;
-        if (nv <= v) v = 0;
-        int w = v + 1;
-        if (nv <= w) w = 0;
-        if (Snip(u, v, w, nv, V)) {
-            indices.push_back(V[static_cast<size_t>(u)]);
-            indices.push_back(V[static_cast<size_t>(v)]);
-            indices.push_back(V[static_cast<size_t>(w)]);
-            V.erase(V.begin() + v);
-            --nv;
-            count = 2 * nv;
-        }
-    }
-}
-
-float Triangulator::Area() const {
-    const int n = static_cast<int>(m_points.size());
-    float a = 0;
-    for (int p = n - 1, q = 0; q < n; p = q++) a += m_points[p].x * m_points[q].y - m_points[q].x * m_points[p].y;
-    return a * 0.5f;
-}
-
-bool Triangulator::Snip(int u, int v, int w, int n, const std::vector<int>& V) const {
-    const Vec2 A = m_points[static_cast<size_t>(V[u])].xy();
-    const Vec2 B = m_points[static_cast<size_t>(V[v])].xy();
-    const Vec2 C = m_points[static_cast<size_t>(V[w])].xy();
-    if (kEarEpsilon > (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x)) return false;
-    for (int p = 0; p < n; ++p) {
-        if (p == u || p == v || p == w) continue;
-        if (InsideTriangle(A, B, C, m_points[static_cast<size_t>(V[p])].xy())) return false;
-    }
-    return true;
-}
-
-bool Triangulator::InsideTriangle(Vec2 A, Vec2 B, Vec2 C, Vec2 P) {
-    const float aCROSSbp = (C.x - B.x) * (P.y - B.y) - (C.y - B.y) * (P.x - B.x);
-    const float cCROSSap = (B.x - A.x) * (P.y - A.y) - (B.y - A.y) * (P.x - A.x);
-    const float bCROSScp = (A.x - C.x) * (P.y - C.y) - (A.y - C.y) * (P.x - C.x);
-    return aCROSSbp >= 0.0f && bCROSScp >= 0.0f && cCROSSap >= 0.0f;
+    if (m_points.size() < 3) return;
+    MeshShapes::Triangulate(m_points, indices, work);
+    // The clipping keeps the outline's winding; a clockwise one is turned.
+    double area2 = 0;
+    for (size_t p = m_points.size() - 1, q = 0; q < m_points.size(); p = q++)
+        area2 += static_cast<double>(Vec2::Cross(m_points[p], m_points[q]));
+    if (area2 < 0)
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
 }
 
 }  // namespace sq

@@ -1,6 +1,8 @@
 #pragma once
-// Ear-clipping triangulation of a simple polygon (x and y only). Either
-// winding gives triangles of one winding (counter-clockwise in y-up space).
+// Triangulation of a simple polygon (x and y only) for soft terrain and
+// dressing meshes: the engine's ear clipping (MeshShapes::Triangulate), with
+// triangles of one winding (counter-clockwise in y-up space) for either
+// winding of the outline.
 #include <span>
 #include <vector>
 
@@ -13,7 +15,7 @@ public:
     Triangulator() = default;
     explicit Triangulator(std::span<const Vec3> points) { ResetPoints(points); }
 
-    void ResetPoints(std::span<const Vec3> points) { m_points.assign(points.begin(), points.end()); }
+    void ResetPoints(std::span<const Vec3> points);
     // Indices into the polygon, three per triangle. A polygon that is not
     // simple stops early and yields the triangles found so far; fewer than
     // three points yield none.
@@ -23,11 +25,7 @@ public:
     void Triangulate(std::vector<int>& indices, std::vector<int>& work) const;
 
 private:
-    float Area() const;
-    bool Snip(int u, int v, int w, int n, const std::vector<int>& V) const;
-    static bool InsideTriangle(Vec2 A, Vec2 B, Vec2 C, Vec2 P);
-
-    std::vector<Vec3> m_points;
+    std::vector<Vec2> m_points;
 };
 
 }  // namespace sq

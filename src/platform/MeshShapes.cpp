@@ -36,13 +36,6 @@ void EndAppend(Mesh& mesh) {
     if (!mesh.uvs.empty() && mesh.uvs.size() < mesh.vertices.size()) mesh.uvs.resize(mesh.vertices.size(), Vec2{});
 }
 
-void Rollback(Mesh& mesh, size_t vertices, size_t colors, size_t uvs, size_t triangles) {
-    mesh.vertices.resize(vertices);
-    mesh.colors.resize(colors);
-    mesh.uvs.resize(uvs);
-    mesh.triangles.resize(triangles);
-}
-
 // Consecutive duplicates removed, the closing duplicate of a ring too.
 void CleanOutline(const Vec2* points, int count, bool ring, std::vector<Vec2>& out) {
     out.clear();
@@ -70,13 +63,9 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c, bool countEdges) {
 
 }  // namespace
 
-bool FillPolygon(Mesh& mesh, const Vec2* points, int count, Color color) {
-    if (!points || count < 3) return false;
-    std::vector<Vec2>& pts = tCleaned;
-    CleanOutline(points, count, true, pts);
+bool Triangulate(std::span<const Vec2> pts, std::vector<int>& triangles, std::vector<int>& ring) {
     const int n = static_cast<int>(pts.size());
     if (n < 3) return false;
-
     double area2 = 0;
     for (int i = 0; i < n; ++i) area2 += Vec2::Cross(pts[i], pts[(i + 1) % n]);
     if (std::fabs(area2) < 1e-9) return false;
@@ -85,14 +74,8 @@ bool FillPolygon(Mesh& mesh, const Vec2* points, int count, Color color) {
     // refused for float noise.
     const float flat = static_cast<float>(std::fabs(area2)) * 1e-7f;
 
-    const size_t v0 = mesh.vertices.size(), c0 = mesh.colors.size(), u0 = mesh.uvs.size(), t0 = mesh.triangles.size();
-    const int base = BeginAppend(mesh);
-    for (const Vec2& p : pts) AddVertex(mesh, p, color);
-
-    std::vector<int>& ring = tRing;
-    ring.resize(n);
-    for (int i = 0; i < n; ++i) ring[i] = i;
-
+    ring.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) ring[static_cast<size_t>(i)] = i;
     while (ring.size() > 3) {
         const int m = static_cast<int>(ring.size());
         bool clipped = false;
@@ -121,27 +104,39 @@ bool FillPolygon(Mesh& mesh, const Vec2* points, int count, Color color) {
                     blocked = InTriangle(p, a, b, c, pass == 0);
                 }
                 if (blocked) continue;
-                mesh.triangles.push_back(base + ia);
-                mesh.triangles.push_back(base + ib);
-                mesh.triangles.push_back(base + ic);
+                triangles.push_back(ia);
+                triangles.push_back(ib);
+                triangles.push_back(ic);
                 ring.erase(ring.begin() + i);
                 clipped = true;
                 break;
             }
         }
-        if (!clipped) {
-            Rollback(mesh, v0, c0, u0, t0);
-            return false;
-        }
+        if (!clipped) return false;
     }
     if (ring.size() == 3) {
         const Vec2 a = pts[ring[0]], b = pts[ring[1]], c = pts[ring[2]];
         if (std::fabs(Vec2::Cross(b - a, c - b)) > flat) {
-            mesh.triangles.push_back(base + ring[0]);
-            mesh.triangles.push_back(base + ring[1]);
-            mesh.triangles.push_back(base + ring[2]);
+            triangles.push_back(ring[0]);
+            triangles.push_back(ring[1]);
+            triangles.push_back(ring[2]);
         }
     }
+    return true;
+}
+
+bool FillPolygon(Mesh& mesh, const Vec2* points, int count, Color color) {
+    if (!points || count < 3) return false;
+    std::vector<Vec2>& pts = tCleaned;
+    CleanOutline(points, count, true, pts);
+    const size_t t0 = mesh.triangles.size();
+    if (!Triangulate(pts, mesh.triangles, tRing)) {
+        mesh.triangles.resize(t0);
+        return false;
+    }
+    const int base = BeginAppend(mesh);
+    for (const Vec2& p : pts) AddVertex(mesh, p, color);
+    for (size_t i = t0; i < mesh.triangles.size(); ++i) mesh.triangles[i] += base;
     EndAppend(mesh);
     return true;
 }

@@ -4,6 +4,7 @@
 // already there and triangles index the new ones, so shapes compose into one
 // mesh and one draw. Colours are written per vertex; a mesh that had no
 // colours gets white ones for its earlier vertices.
+#include <span>
 #include <vector>
 
 #include "platform/Math.h"
@@ -17,6 +18,13 @@ namespace sq::MeshShapes {
 // area, or no ear left to clip. Self-crossing outlines are not supported:
 // they fail or fill only roughly.
 bool FillPolygon(Mesh& mesh, const Vec2* points, int count, Color color = Color::White());
+
+// The ear clipping behind FillPolygon, on its own: appends to `triangles`
+// three indices into `points` per triangle, in the outline's own winding;
+// `work` is a scratch buffer (reused, so repeated calls allocate nothing).
+// Returns false when the outline has under three points, no area, or no ear
+// left to clip (it crosses itself); the triangles found so far stay.
+bool Triangulate(std::span<const Vec2> points, std::vector<int>& triangles, std::vector<int>& work);
 bool FillPolygon(Mesh& mesh, const std::vector<Vec2>& points, Color color = Color::White());
 
 // Triangle fan around the centre; `segments` is clamped to at least 3.
