@@ -95,6 +95,20 @@ void MalleablePlatform::OnFirstFrame() {
 
 void MalleablePlatform::OnPhysicsStep() { _stateMachine.Update(); }
 
+void MalleablePlatform::OnTransformChanged() {
+    // The points live in world space: a platform carried along (a moving
+    // platform's path) takes them with it, dents, impressions and all.
+    if (!_created) return;
+    const Vec3 delta = GetTransform().Position() - _pointsOrigin;
+    if (delta.x == 0 && delta.y == 0 && delta.z == 0) return;
+    for (DeformPoint& p : _deformPoints) {
+        p.OriginalPosition() += delta;
+        p.AnimationPosition() += delta;
+        p.StaticPosition() += delta;
+    }
+    _pointsOrigin += delta;
+}
+
 void MalleablePlatform::OnTriggerEnter(Collider& other) { PlayerContactEnter(other); }
 void MalleablePlatform::OnTriggerStay(Collider& other) { PlayerContactStay(other); }
 void MalleablePlatform::OnTriggerLeave(Collider& other) { PlayerContactLeave(other); }
@@ -232,6 +246,7 @@ void MalleablePlatform::CreatePlatform() {
 void MalleablePlatform::CreateDeformPoints() {
     _deformPoints.clear();
     const Transform& t = GetTransform();
+    _pointsOrigin = t.Position();
     const int R = _rowsInCell, nc = _columnCount, nr = _rowCount;
     for (int y = 0; y <= nr; ++y)
         for (int x = 0; x <= nc; ++x) {

@@ -58,6 +58,7 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
+    void OnTransformChanged() override;
     // The blob's contacts: its own trigger volume meeting this platform, or
     // the platform's contact volume (a child on the "Trigger" layer) meeting the blob.
     void OnTriggerEnter(Collider& other) override;
@@ -210,6 +211,7 @@ protected:
     int _playerContacts = 0;
     double _lastContactStep = -1;  // physics time of the last impression (one per step)
     PointAction _impressVerts;
+    Vec3 _pointsOrigin{};  // where the object stood when the points were last placed
 };
 
 }  // namespace sq

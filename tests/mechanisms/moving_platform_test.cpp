@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "mechanisms/MechanismScenario.h"
 #include "mechanisms/MovementPause.h"
 #include "mechanisms/MovingBehaviour.h"
 #include "mechanisms/Platform.h"
 #include "platform/Scene.h"
+#include "terrain/DeformablePlatform.h"
 
 namespace sq::testing {
 namespace {
@@ -152,6 +154,34 @@ TEST_F(MovingPlatformTest, PauseHoldsItStillAndResetPutsItBack) {
     EXPECT_EQ(platform->GetTransform().Position(), mover->OriginalPosition);
     Frames(60);
     EXPECT_GT(platform->GetTransform().Position().x, mover->OriginalPosition.x);
+}
+
+TEST_F(MovingPlatformTest, SoftTerrainOnAPathCarriesItsDentAndItsRider) {
+    Ride("soft_slider", "Soft Slider", {306, 600, 0});
+    auto* soft = platform->GetComponent<DeformablePlatform>();
+    ASSERT_NE(soft, nullptr);
+    Settle();
+    std::vector<Vec2> before, after;
+    soft->WorldOutline(before);
+    const Vec3 from = platform->GetTransform().Position();
+    const float riderX = Position().x - from.x;
+    // The dent: part of the top stands below the rest of it.
+    float lowest = 1e9f;
+    for (Vec2 p : before)
+        if (p.y > from.y + 24) lowest = std::min(lowest, p.y);
+    EXPECT_LT(lowest, from.y + 48 - 5) << "the level starts with a dent in the top";
+
+    Frames(60);
+    const Vec3 moved = platform->GetTransform().Position() - from;
+    ASSERT_GT(moved.x, 100);
+    soft->WorldOutline(after);
+    ASSERT_EQ(after.size(), before.size());
+    float worst = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        worst = std::max(worst, Vec2::Distance(after[i], before[i] + Vec2{moved.x, moved.y}));
+    EXPECT_LT(worst, 0.5f) << "the outline, dent and all, moved with the platform";
+    EXPECT_NEAR(Position().x - platform->GetTransform().Position().x, riderX, 1) << "the rider came along";
+    EXPECT_TRUE(physics->Grounded);
 }
 
 }  // namespace
