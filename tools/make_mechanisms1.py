@@ -73,25 +73,11 @@ def build():
               prop("BoxCollider.IsTrigger", "bool", True)]),
         point("Movement Pause", "MovementPause", 100, 1500),
     ]
-    camera = point("Main Camera", "MainCamera", 600, 540,
-                   [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", "#ff1d2230")])
-    player = point("Player", "Player", 120, FLOOR)
-    markers = [
-        camera,
-        point("Player Start", "", 186, FLOOR + 24, [prop("tag", "string", "Respawn")]),
-        player,
-        # The reform pulse rides on the player: it makes a flat blob round again.
-        point("Reform Pulse", "ReformPulse", 186, FLOOR + 24),
-    ]
-    camera["properties"] += [prop("CameraFollow.StartTarget", "object", player["id"]),
-                             prop("CameraFollow.StartTargetOffset", "string", "[36, 60]")]
-    audio = [
-        point("Music Manager", "MusicManager", 100, 1540),
-        point("Sound Effects", "SFX", 140, 1540),
-        point("Scene Music", "SceneMusic", 180, 1540, [prop("SceneMusic.Clip", "string", "music/world2")]),
-        # The lift's call turns the music tense.
-        point("Final Music", "FinalSceneMusicController", 220, 1540),
-    ]
+    # The reform pulse rides on the player: it makes a flat blob round again.
+    markers = _objects.player_markers(FLOOR, "#ff1d2230")
+    # The lift's call turns the music tense.
+    audio = _objects.audio_players(1540, "music/world2") + [
+        point("Final Music", "FinalSceneMusicController", 220, 1540)]
     layers = [
         object_layer(1, "Terrain", terrain, [prop("layer", "string", "Platform")]),
         object_layer(2, "Mechanisms", mechanisms, [prop("layer", "string", "Platform")]),

@@ -25,7 +25,7 @@ FLOOR = 200  # top of the ground
 DEEP = -900  # the ground reaches down (and the walls out) this far, so the view (540 half-height) never shows the void
 
 _objects = tiled_map.MapObjects(MAP_H)
-rect, polygon, point = _objects.rect, _objects.polygon, _objects.point
+rect, polygon = _objects.rect, _objects.polygon
 
 
 def hills():
@@ -73,25 +73,9 @@ def build():
     mechanisms = [
         rect("Reset Beam", "ResetBeam", beam_x - 30, FLOOR - 48, 60, 420, rotation=180),
     ]
-    camera = point("Main Camera", "MainCamera", 600, 540,
-                   [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", "#ff1b2030")])
-    player = point("Player", "Player", 120, FLOOR)
-    markers = [
-        camera,
-        point("Player Start", "", 186, FLOOR + 24, [prop("tag", "string", "Respawn")]),
-        player,
-        # The reform pulse rides on the player.
-        point("Reform Pulse", "ReformPulse", 186, FLOOR + 24),
-    ]
-    camera["properties"] += [prop("CameraFollow.StartTarget", "object", player["id"]),
-                             prop("CameraFollow.StartTargetOffset", "string", "[36, 60]")]
-    # The run's music and effects players (every sound of the blob and the
-    # terrain goes through them), and the track this level plays.
-    audio = [
-        point("Music Manager", "MusicManager", 100, 1140),
-        point("Sound Effects", "SFX", 140, 1140),
-        point("Scene Music", "SceneMusic", 180, 1140, [prop("SceneMusic.Clip", "string", "music/world1")]),
-    ]
+    # The reform pulse rides on the player.
+    markers = _objects.player_markers(FLOOR, "#ff1b2030")
+    audio = _objects.audio_players(1140, "music/world1")
     layers = [
         object_layer(1, "Background", hills()),
         object_layer(2, "Terrain", terrain, [prop("layer", "string", "Platform")]),

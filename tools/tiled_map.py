@@ -67,6 +67,27 @@ class MapObjects:
                     "width": 0, "x": x, "y": self.map_h - y})
         return self._finish(obj, props)
 
+    def player_markers(self, floor, background):
+        """The camera that follows the player, the respawn point, the player
+        standing on the floor at x = 120 and the reform pulse riding on it."""
+        camera = self.point("Main Camera", "MainCamera", 600, 540,
+                            [prop("Camera.OrthographicSize", "float", 540), prop("Camera.Background", "color", background)])
+        player = self.point("Player", "Player", 120, floor)
+        player_start = self.point("Player Start", "", 186, floor + 24, [prop("tag", "string", "Respawn")])
+        reform_pulse = self.point("Reform Pulse", "ReformPulse", 186, floor + 24)
+        camera["properties"] += [prop("CameraFollow.StartTarget", "object", player["id"]),
+                                 prop("CameraFollow.StartTargetOffset", "string", "[36, 60]")]
+        return [camera, player_start, player, reform_pulse]
+
+    def audio_players(self, y, clip):
+        """The run's music and effects players (every sound of the blob and of
+        the level goes through them) and the track the level plays."""
+        return [
+            self.point("Music Manager", "MusicManager", 100, y),
+            self.point("Sound Effects", "SFX", 140, y),
+            self.point("Scene Music", "SceneMusic", 180, y, [prop("SceneMusic.Clip", "string", clip)]),
+        ]
+
 
 class OneLayerLevel:
     """A test level: one object layer, written to `out_dir`/`name`.tmj. Each

@@ -3,13 +3,14 @@
 // dispatch tells it where it was struck and reads from it how hard to
 // throw. The bouncy rectangle and the jelly block derive from it.
 #include "core/Enums.h"
+#include "core/IResetable.h"
 #include "mechanisms/Platform.h"
 
 namespace sq {
 
 class IPassenger;
 
-class BouncingPlatform : public Platform {
+class BouncingPlatform : public Platform, public IResetable {
 public:
     // ---- designer fields: how the blob is thrown back ----
     // Factor on the blob's horizontal speed for a side hit, by squash shape.
@@ -31,6 +32,8 @@ public:
 
     // The blob struck it with its side `blobSide`, dashing or not.
     virtual void BounceEffect(COLLISIONSIDE blobSide, bool dashed, const IPassenger& blob) = 0;
+    // A puzzle reset: at rest, no jiggle left.
+    void Reset() override = 0;
     // The side-hit factor for the blob's shape (1 for a shape it does not know).
     float GetHorizontalBounceModifier(SHAPE shape) const;
 };

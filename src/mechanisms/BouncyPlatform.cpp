@@ -76,6 +76,14 @@ void BouncyPlatform::BouncePlatform(COLLISIONSIDE side, bool dashedInto) {
     UpdateMeshVerts();
 }
 
+void BouncyPlatform::Reset() {
+    for (AnimationPoint& c : _corners) {
+        c.AnimationPosition = c.OriginalPosition;
+        c.SpringVelocity = {};
+    }
+    UpdateMeshVerts();
+}
+
 void BouncyPlatform::PlaySound() {
     if (BounceSound.empty()) return;
     if (ISoundPlayer* player = GetScene().FindFirst<ISoundPlayer>()) player->PlaySound(BounceSound, kBounceVolume);

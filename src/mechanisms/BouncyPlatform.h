@@ -38,6 +38,7 @@ public:
     void CreateMesh();
     void PlaySound();
     void BounceEffect(COLLISIONSIDE blobSide, bool dashed, const IPassenger& blob) override;
+    void Reset() override;
     // Dents the platform's own face `side`.
     void BouncePlatform(COLLISIONSIDE side, bool dashedInto);
 

@@ -116,6 +116,14 @@ void JellyBouncyPlatform::BounceEffect(COLLISIONSIDE blobSide, bool dashed, cons
     }
 }
 
+void JellyBouncyPlatform::Reset() {
+    for (AnimationPoint& p : _springPoints) {
+        p.AnimationPosition = p.StaticPosition;
+        p.SpringVelocity = {};
+    }
+    UpdateMesh();
+}
+
 void JellyBouncyPlatform::DumpState(StateDump& root) const {
     StateDump entry = root.Append("mechanisms");
     entry.Set("name", GetObject().Name());

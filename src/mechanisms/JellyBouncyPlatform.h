@@ -45,6 +45,7 @@ public:
     void UpdateMesh();
     void CreateCollider();
     void BounceEffect(COLLISIONSIDE blobSide, bool dashed, const IPassenger& blob) override;
+    void Reset() override;
 
     const std::vector<AnimationPoint>& SpringPoints() const { return _springPoints; }
     int Rows() const { return rows; }

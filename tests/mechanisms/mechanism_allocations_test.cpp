@@ -20,6 +20,9 @@ struct Scene {
 class MechanismAllocations : public MechanismScenario, public ::testing::WithParamInterface<Scene> {};
 
 TEST_P(MechanismAllocations, SteadyFramesAllocateNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitizer builds give every coroutine frame its own heap block";
+#endif
     const Scene& s = GetParam();
     LoadLevel(s.level, s.blobAt);
     if (s.back_and_forth != Action::Count) {

@@ -15,6 +15,7 @@
 
 #include "../soak/SoakBot.h"
 #include "character/CharacterBehaviour.h"
+#include "core/IResetable.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
@@ -129,6 +130,36 @@ TEST_F(Mechanisms1Replay, EveryMechanismTakesPartInTheWayToTheExitShelf) {
     EXPECT_NEAR(PlayerY(), 1000, 1);
     EXPECT_GT(PlayerX(), 3170);
     Shot("exit");
+}
+
+TEST_F(Mechanisms1Replay, APuzzleResetPutsEveryPieceBack) {
+    RunTo(2);
+    const nlohmann::json start = dump["mechanisms"];
+    // Mid-way: the lift called and climbing, the squasher and the slider
+    // somewhere along their strokes, the jelly and the bouncy wall struck.
+    RunTo(1100);
+    ASSERT_EQ(Mechanism("Lift")["state"], "moving");
+    // What a checkpoint reset does to the puzzle: every resetable piece is reset.
+    std::vector<IResetable*> pieces;
+    engine->GetScene().FindAll<IResetable>(pieces);
+    ASSERT_GE(pieces.size(), 6u);
+    for (IResetable* piece : pieces) piece->Reset();
+    RunTo(1101);
+    for (const auto& before : start) {
+        const nlohmann::json now = Mechanism(before["name"].get<std::string>());
+        SCOPED_TRACE(before["name"].get<std::string>());
+        if (before["kind"] == "Squasher") {
+            EXPECT_EQ(now["state"], "VIBRATE");
+            EXPECT_NEAR(now["position"][1].get<float>(), 460, 6) << "shaking at its start again";
+        } else if (before["name"] == "Lift") {
+            EXPECT_EQ(now["state"], "waiting") << "the lift waits for its call again";
+            EXPECT_EQ(now["position"], before["position"]);
+        } else if (before["kind"] == "MovingBehaviour") {
+            EXPECT_NEAR(now["position"][0].get<float>(), before["position"][0].get<float>(), 8) << "back at the start";
+        } else {
+            EXPECT_EQ(now["state"], "still");
+        }
+    }
 }
 
 }  // namespace
