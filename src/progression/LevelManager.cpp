@@ -6,11 +6,14 @@
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "progression/LevelFileFormat.h"
+#include "progression/SaveNotice.h"
 
 namespace sq {
 namespace {
 
 const auto kRegistration = ComponentType<LevelManager>("LevelManager").Field("SaveFilePath", &LevelManager::SaveFilePath);
+
+constexpr const char* kKeptAsideNotice = "Your saved progress could not be read. It has been kept aside and a new save started.";
 
 // The tutorial's checkpoints offer no video hints: its record keeps default
 // hint entries that no checkpoint is bound to.
@@ -120,8 +123,11 @@ void LevelManager::LoadData() {
         case LevelFile::ReadOutcome::Read:
             if (std::shared_ptr<Level> stored = file.Find(GetScene().Name())) LevelData = stored;
             break;
-        case LevelFile::ReadOutcome::Missing:
         case LevelFile::ReadOutcome::KeptAside:
+            SaveNotice::Show(GetScene(), kKeptAsideNotice);
+            file.Write();
+            break;
+        case LevelFile::ReadOutcome::Missing:
             file.Write();
             break;
         case LevelFile::ReadOutcome::Unreadable:

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/StateDump.h"
 #include "progression/LevelSceneTest.h"
 
@@ -161,6 +162,12 @@ TEST_F(LevelManagerTest, UnparsableFileIsKeptAsideAndPlayGoesOn) {
     EXPECT_EQ(kept.value(), broken);
     EXPECT_EQ(scene.manager->Records().size(), 1u);
     EXPECT_EQ(FileText().rfind(R"({"Items":[{"Name":"World-1-1")", 0), 0u);
+    Object* notice = engine_->GetScene().FindObject("Save Notice");
+    ASSERT_NE(notice, nullptr) << "the player is told";
+    ASSERT_NE(notice->GetComponent<TextRenderer>(), nullptr);
+    EXPECT_NE(notice->GetComponent<TextRenderer>()->text.find("kept aside"), std::string::npos);
+    for (int frame = 0; frame < 4 * 60 + 2; ++frame) engine_->Step(1.0f / 60.0f);
+    EXPECT_EQ(engine_->GetScene().FindObject("Save Notice"), nullptr) << "and the notice goes by itself";
 
     WriteFile(R"({"Items":[{"Name":"World-1-1","InfectionLevel":"high"}]})");
     Run();
