@@ -163,6 +163,8 @@ private:
     Sequence DieRoutine(Color crystalizeColor);
     Sequence LandingDelay();
     Sequence DestroyAfter(Weak<Object> object, float seconds);
+    // A spawned effect (dash burst, shards) goes once it has played.
+    void RemoveEffectLater(Object* effect);
 
     LabelledStateMachine<MOVEMENTSTATE> _stateMachine;
     Character2DPhysics* _physics = nullptr;
