@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/RendererDetail.h"
@@ -21,6 +23,20 @@ void MeshRenderer::Draw(RenderPass& pass) {
     }
 
     const render_detail::Affine2 toWorld = render_detail::LocalToWorld(GetTransform());
+    // Culled before anything is transformed: the mesh's box in world space.
+    Vec2 lo = mesh.vertices[0].xy(), hi = lo;
+    for (const Vec3& v : mesh.vertices) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+    }
+    Bounds box{toWorld.Apply(lo), toWorld.Apply(lo)};
+    for (Vec2 corner : {Vec2{hi.x, lo.y}, hi, Vec2{lo.x, hi.y}}) {
+        const Vec2 w = toWorld.Apply(corner);
+        box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y)};
+        box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y)};
+    }
+    if (!box.Overlaps(pass.visible)) return;
+
     const bool perVertexColor = static_cast<int>(mesh.colors.size()) == count;
     pass.scratchPositions.resize(count);
     pass.scratchColors.resize(count);
@@ -30,8 +46,9 @@ void MeshRenderer::Draw(RenderPass& pass) {
     }
     const bool textured = static_cast<int>(mesh.uvs.size()) == count;
     static const std::string kNoTexture;
-    pass.Geometry(pass.scratchPositions.data(), pass.scratchColors.data(), textured ? mesh.uvs.data() : nullptr, count,
-                  mesh.triangles.data(), indexCount, textured ? material.GetTexture("_MainTex") : kNoTexture);
+    pass.LastingGeometry(this, pass.scratchPositions.data(), pass.scratchColors.data(),
+                         textured ? mesh.uvs.data() : nullptr, count, mesh.triangles.data(), indexCount,
+                         textured ? material.GetTexture("_MainTex") : kNoTexture);
 }
 
 static const auto kMeshRendererType = [] {

@@ -149,6 +149,14 @@ public:
     // Triangles in world (or UI) space, already transformed.
     virtual void Geometry(const Vec2* positions, const Color* colors, const Vec2* uvs, int vertexCount,
                           const int* indices, int indexCount, const std::string& texture = {}) = 0;
+    // Geometry that may stay the same from frame to frame (a large backdrop
+    // fill): a pass may draw it once into an image at the output's scale and
+    // then draw that image while `owner`'s geometry stays as it was. Drawn
+    // as Geometry otherwise.
+    virtual void LastingGeometry(const void* /*owner*/, const Vec2* positions, const Color* colors, const Vec2* uvs,
+                                 int vertexCount, const int* indices, int indexCount, const std::string& texture = {}) {
+        Geometry(positions, colors, uvs, vertexCount, indices, indexCount, texture);
+    }
     virtual void Text(const std::string& text, Vec2 position, float size, Color color, TextAlign align, bool bold) = 0;
     // Scratch buffers that persist across frames, so drawing allocates nothing.
     std::vector<Vec2> scratchPositions;
@@ -168,6 +176,8 @@ struct RenderStats {
     int drawCalls = 0;   // geometry submissions, text quads included
     int triangles = 0;
     int culled = 0;      // submissions skipped as wholly off screen
+    int fromImages = 0;  // lasting geometry drawn from its image
+    int imagesMade = 0;  // lasting geometry drawn into a new image
     int textRenders = 0; // text cache misses (rasterised this frame)
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -20,6 +21,21 @@ constexpr size_t kTextCacheCapacity = 256;
 constexpr int kMaxOutputSide = 16384;  // pixels
 // Frame clear when the scene has no camera.
 constexpr Color kNoCameraBackground{0.08f, 0.08f, 0.1f, 1};
+// Lasting geometry is drawn from an image once it covers this many output
+// pixels: below that, filling it is about as cheap as copying an image. (The
+// software renderer fills a large shaded polygon pixel by pixel; two backdrop
+// hills took most of a 30 ms frame.)
+constexpr float kImageMinPixels = 256.0f * 256.0f;
+constexpr int kImageMaxSide = 4096;                  // pixels; larger ones are filled every frame
+constexpr int64_t kImagesMaxPixels = 48 << 20;       // all images together, about 200 MB
+constexpr uint64_t kImageUnusedFrames = 120;         // an image not drawn for this long goes
+
+// FNV-1a over raw bytes: tells whether lasting geometry changed.
+uint64_t Fnv(uint64_t h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
@@ -90,6 +106,64 @@ public:
         Submit(tex, indices, indexCount);
     }
 
+    void LastingGeometry(const void* owner, const Vec2* positions, const Color* colors, const Vec2* uvs,
+                         int vertexCount, const int* indices, int indexCount, const std::string& texture) override {
+        if (!positions || vertexCount <= 0 || !indices || indexCount < 3) return;
+        // Everything the pixels depend on, the output scale included (not the
+        // camera's place: the image moves with the view).
+        uint64_t h = 14695981039346656037ull;
+        h = Fnv(h, positions, sizeof(Vec2) * static_cast<size_t>(vertexCount));
+        if (colors) h = Fnv(h, colors, sizeof(Color) * static_cast<size_t>(vertexCount));
+        if (uvs) h = Fnv(h, uvs, sizeof(Vec2) * static_cast<size_t>(vertexCount));
+        h = Fnv(h, indices, sizeof(int) * static_cast<size_t>(indexCount));
+        h = Fnv(h, texture.data(), texture.size());
+        h = Fnv(h, &view_.scale, sizeof view_.scale);
+        Image& image = images_[owner];
+        image.lastUsed = frame_;
+        // Only geometry that stayed the same since the last frame is worth an image.
+        const bool steady = h == image.seen;
+        image.seen = h;
+        if (!steady || (image.texture && image.made != h && !Make(image, h, positions, colors, uvs, vertexCount,
+                                                                  indices, indexCount, texture))) {
+            Geometry(positions, colors, uvs, vertexCount, indices, indexCount, texture);
+            return;
+        }
+        if (!image.texture && !Make(image, h, positions, colors, uvs, vertexCount, indices, indexCount, texture)) {
+            Geometry(positions, colors, uvs, vertexCount, indices, indexCount, texture);
+            return;
+        }
+        const Vec2 corner = view_.ToScreen(image.corner);
+        const SDL_Rect to{static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)), image.width,
+                          image.height};
+        if (to.x > width_ || to.y > height_ || to.x + to.w < 0 || to.y + to.h < 0) {
+            ++stats_.culled;
+            return;
+        }
+        if (SDL_RenderCopy(renderer_, image.texture, nullptr, &to) != 0) return;
+        ++stats_.drawCalls;
+        ++stats_.fromImages;
+        stats_.triangles += 2;
+    }
+
+    // Once a frame, before drawing: images not drawn for a while go.
+    void BeginFrame(uint64_t frame) {
+        frame_ = frame;
+        for (auto it = images_.begin(); it != images_.end();) {
+            if (frame_ - it->second.lastUsed > kImageUnusedFrames) {
+                Drop(it->second);
+                it = images_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // The renderer is going (its textures with it).
+    void ClearImages() {
+        for (auto& [owner, image] : images_) Drop(image);
+        images_.clear();
+    }
+
     void Text(const std::string& text, Vec2 position, float size, Color color, TextAlign align, bool bold) override {
         const int pixelHeight = static_cast<int>(std::lround(size * view_.scale));
         bool rasterised = false;
@@ -118,6 +192,77 @@ public:
     }
 
 private:
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // pixels
+        Vec2 corner;                // world place of the image's top-left pixel corner
+        uint64_t made = 0;          // the geometry it shows
+        uint64_t seen = 0;          // the geometry drawn last
+        uint64_t lastUsed = 0;      // frame
+    };
+
+    void Drop(Image& image) {
+        if (image.texture) SDL_DestroyTexture(image.texture);
+        imagePixels_ -= int64_t{image.width} * image.height;
+        image.texture = nullptr;
+        image.width = image.height = 0;
+    }
+
+    // Draws the geometry into `image` (replacing what it showed); false when
+    // it is too large or the renderer cannot.
+    bool Make(Image& image, uint64_t hash, const Vec2* positions, const Color* colors, const Vec2* uvs,
+              int vertexCount, const int* indices, int indexCount, const std::string& texture) {
+        Drop(image);
+        Vec2 lo = positions[0], hi = lo;
+        for (int i = 1; i < vertexCount; ++i) {
+            lo = {std::min(lo.x, positions[i].x), std::min(lo.y, positions[i].y)};
+            hi = {std::max(hi.x, positions[i].x), std::max(hi.y, positions[i].y)};
+        }
+        const float scale = view_.scale;
+        const float w = (hi.x - lo.x) * scale, h = (hi.y - lo.y) * scale;
+        if (!(w * h >= kImageMinPixels) || !(w < kImageMaxSide - 2) || !(h < kImageMaxSide - 2)) return false;
+        const int width = static_cast<int>(std::ceil(w)) + 2, height = static_cast<int>(std::ceil(h)) + 2;
+        if (imagePixels_ + int64_t{width} * height > kImagesMaxPixels) return false;
+        SDL_Texture* target =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!target) return false;
+        SDL_Texture* tex = texture.empty() ? nullptr : textures_.Get(renderer_, texture).texture;
+        // One pixel of margin; the geometry's own pixels are written as they
+        // are (no blending inside the image), and blended when the image is.
+        image.corner = {lo.x - 1 / scale, hi.y + 1 / scale};
+        vertices_.resize(static_cast<size_t>(vertexCount));
+        for (int i = 0; i < vertexCount; ++i) {
+            SDL_Vertex& v = vertices_[static_cast<size_t>(i)];
+            v.position = {(positions[i].x - image.corner.x) * scale, (image.corner.y - positions[i].y) * scale};
+            v.color = colors ? ToSdl(colors[i]) : SDL_Color{255, 255, 255, 255};
+            v.tex_coord = uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+        if (ok) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            ok = SDL_RenderGeometry(renderer_, tex, vertices_.data(), vertexCount, indices, indexCount) == 0;
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderTarget(renderer_, previous);
+        }
+        if (!ok) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+        image.texture = target;
+        image.width = width;
+        image.height = height;
+        image.made = hash;
+        imagePixels_ += int64_t{width} * height;
+        ++stats_.imagesMade;
+        return true;
+    }
+
     void Submit(SDL_Texture* texture, const int* indices, int indexCount) {
         if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices,
                                indexCount) != 0)
@@ -134,6 +279,9 @@ private:
     const int& height_;
     View view_;
     std::vector<SDL_Vertex> vertices_;
+    std::unordered_map<const void*, Image> images_;
+    int64_t imagePixels_ = 0;
+    uint64_t frame_ = 0;
 };
 
 struct RenderSystem::Impl {
@@ -171,6 +319,7 @@ struct RenderSystem::Impl {
     std::vector<Camera*> cameras;
     std::vector<DrawItem> sorted;
     uint64_t nextSerial = 0;
+    uint64_t frames = 0;  // drawn so far
     Scene* lastScene = nullptr;
 };
 
@@ -196,6 +345,7 @@ bool RenderSystem::Impl::CreateHeadlessTarget() {
 
 void RenderSystem::Impl::DestroyTarget() {
     // Textures belong to the SDL renderer: they go first.
+    pass.ClearImages();
     texts.Clear();
     textures.Clear();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -228,6 +378,7 @@ void RenderSystem::Impl::Draw(Scene& scene) {
     UpdateOutputSize();
     stats = {};
     texts.BeginFrame();
+    pass.BeginFrame(++frames);
 
     Camera* camera = FindCamera(&scene);
     const SDL_Color clear = ToSdl(camera ? camera->background : kNoCameraBackground);
