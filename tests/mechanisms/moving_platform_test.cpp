@@ -69,8 +69,9 @@ TEST_P(RideCycle, BlobStaysOnTopWithoutSlidingForAFullCycle) {
 
 INSTANTIATE_TEST_SUITE_P(Platforms, RideCycle,
                          ::testing::Values(RideCase{"ride_horizontal", "Slider", 4, {400, 0, 0}},
-                                           RideCase{"ride_vertical", "Lift", 2, {0, 400, 0}}),
-                         [](const auto& info) { return std::string(info.param.platform); });
+                                           RideCase{"ride_vertical", "Lift", 2, {0, 400, 0}},
+                                           RideCase{"ride_fast_lift", "Lift", 0.5f, {0, 400, 0}}),
+                         [](const auto& info) { return std::string(info.param.level); });
 
 TEST_F(MovingPlatformTest, PassTakesHalfTheSpeedInSecondsEasedInAndOut) {
     Ride("ride_horizontal", "Slider", {1500, 300, 0});
