@@ -178,6 +178,21 @@ TEST_F(LevelManagerTest, UnparsableFileIsKeptAsideAndPlayGoesOn) {
     EXPECT_EQ(ReadWholeFile(FilePath() + ".corrupt").value(), broken) << "the first kept copy is untouched";
 }
 
+// A file that is there but cannot be read (here: a link to memory that has
+// no readable first page, which fails the read with an input/output error)
+// is reported and left alone: nothing is kept aside, nothing written over it.
+TEST_F(LevelManagerTest, UnreadableFileIsLeftAlone) {
+    std::filesystem::create_symlink("/proc/self/mem", FilePath());
+    LogCapture log;
+    LevelScene scene = Start("World-1-1", {1, 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(log.Contains("left as it is")) << "the reason is logged";
+    EXPECT_FALSE(scene.manager->SaveData());
+    EXPECT_TRUE(scene.manager->SavePending());
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath())) << "never written over";
+    EXPECT_FALSE(FileExists(FilePath() + ".corrupt"));
+    EXPECT_EQ(scene.manager->KeptAsideAs(), "");
+}
+
 // A write that fails (a full disk) is never reported as saved, leaves the
 // old file whole, logs once and is done again at the next save.
 TEST_F(LevelManagerTest, FailedSaveIsRetriedAtTheNextSave) {
