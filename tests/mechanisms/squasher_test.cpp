@@ -95,6 +95,17 @@ INSTANTIATE_TEST_SUITE_P(Sides, SquashAgainst,
                                            SquashCase{"squasher_left", {304, 100, 0}, SHAPE::Long}),
                          [](const auto& info) { return std::string(info.param.level); });
 
+TEST_F(SquasherTest, OnSoftGroundTheBlobIsPressedButNotSquashed) {
+    Place("squasher_over_soft_floor", {424, 100, 0});
+    Settle();
+    ASSERT_GT(FramesUntilState(State::PULL_BACK, 300), 0);
+    Frames(20);  // pressed against the blob through the pause
+    EXPECT_EQ(player->SquashStates.CurrentState().Shape, SHAPE::Normal);
+    EXPECT_LE(DepthInside(squasher->GetObject()), 1.0f);
+    ASSERT_GT(FramesUntilState(State::VIBRATE, 200), 0);
+    EXPECT_EQ(player->SquashStates.CurrentState().Shape, SHAPE::Normal);
+}
+
 TEST_F(SquasherTest, RidingItBackUpLaunchesTheBlobOnce) {
     Place("squasher_down", {424, 470, 0});
     ASSERT_GT(FramesUntilState(State::PULL_BACK, 300), 0);
