@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "character/ControlsDrawing.h"
 #include "character/DashDirection.h"
 #include "core/StringHelper.h"
 #include "platform/Engine.h"
@@ -16,6 +17,10 @@
 
 namespace sq {
 
+using controls::CircleRing;
+using controls::kCircleSegments;
+using controls::kRimWidth;
+
 namespace {
 
 constexpr const char* kControlsPrefab = "TouchControls";
@@ -28,16 +33,7 @@ constexpr float kDemoMoveInterval = 0.8f;    // seconds
 constexpr float kDemoJumpInterval = 0.5f;    // seconds
 constexpr int kDemoJumpChance = 3;           // a roll of 0..9 at or below this jumps
 constexpr int kDemoDashChance = 5;           // and a second roll at or below this dashes too
-constexpr int kCircleSegments = 48;
-constexpr float kRimWidth = 3.0f;            // reference pixels
 
-void CirclePoints(std::vector<Vec2>& out, Vec2 centre, float radius) {
-    out.resize(kCircleSegments);
-    for (int i = 0; i < kCircleSegments; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kCircleSegments);
-        out[static_cast<size_t>(i)] = centre + Vec2{std::cos(a), std::sin(a)} * radius;
-    }
-}
 
 }  // namespace
 
@@ -193,7 +189,7 @@ void Joystick::Redraw() {
     mesh.Clear();
     if (_hidden || isStartGameScene) return;
     MeshShapes::FillCircle(mesh, {0, 0}, BackgroundRadius, BackgroundColor, kCircleSegments);
-    CirclePoints(_ring, {0, 0}, BackgroundRadius);
+    CircleRing(_ring, {0, 0}, BackgroundRadius);
     MeshShapes::Outline(mesh, _ring, kRimWidth, true, RimColor);
     // Direction ticks on the rim, so the stick reads as a stick at rest.
     const float tick = BackgroundRadius * 0.12f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "character/ControlsDrawing.h"
 #include "character/DashDirection.h"
 #include "character/InputBindings.h"
 #include "character/Joystick.h"
@@ -18,6 +19,10 @@
 
 namespace sq {
 
+using controls::CircleRing;
+using controls::kCircleSegments;
+using controls::kRimWidth;
+
 namespace {
 
 // The input style: 0 dashes by swipe (the default), 1 by the dash button.
@@ -25,16 +30,7 @@ constexpr int kDashButtonStyle = 1;
 // Fingers are forgiven for landing a little outside a control.
 constexpr float kButtonReach = 1.15f;  // of the button's radius
 constexpr float kStickReach = 1.8f;    // of the stick background's radius
-constexpr int kCircleSegments = 48;
-constexpr float kRimWidth = 3.0f;  // reference pixels
 
-void CircleRing(std::vector<Vec2>& out, Vec2 centre, float radius) {
-    out.resize(kCircleSegments);
-    for (int i = 0; i < kCircleSegments; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kCircleSegments);
-        out[static_cast<size_t>(i)] = centre + Vec2{std::cos(a), std::sin(a)} * radius;
-    }
-}
 
 Vec2 LocalOf(const Transform& t, Vec2 ui) { return t.InverseTransformPoint(Vec3(ui)).xy(); }
 

@@ -25,8 +25,6 @@ namespace {
 
 // Half the view height of a normal level view.
 constexpr float kNormalViewSize = 540;  // world units
-// The depth every camera placed by this code stands at.
-constexpr float kCameraDepth = -100;
 // Every shake starts with this short buzz while vibration is on.
 constexpr long kShakeVibrationMilliseconds = 20;
 constexpr const char* kBackgroundCameraName = "ParallaxCamera (0.25)";

@@ -27,6 +27,9 @@ class Character2DPhysics;
 
 class CameraBehaviour : public Component {
 public:
+    // The depth every camera the game places stands at.
+    static constexpr float kCameraDepth = -100;
+
     // ---- designer fields ----
     // The object holding the rig's CameraOverride (empty: this object).
     Weak<Object> _overridePosition;

@@ -9,9 +9,6 @@
 #include "presentation/CameraBehaviour.h"
 
 namespace sq {
-namespace {
-constexpr float kCameraDepth = -100;  // where the game's cameras stand
-}  // namespace
 
 void SetCameraView::SetCamera() {
     const CameraZoomTrigger* zoom = GetComponent<CameraZoomTrigger>();
@@ -23,7 +20,7 @@ void SetCameraView::SetCamera() {
     Camera* main = GetScene().GetEngine().GetRender().MainCamera();
     if (!main) return;
     const Vec3 p = GetTransform().Position();
-    main->GetTransform().SetPosition({p.x, p.y, kCameraDepth});
+    main->GetTransform().SetPosition({p.x, p.y, CameraBehaviour::kCameraDepth});
 }
 
 static const auto kSetCameraViewType =

@@ -29,8 +29,6 @@ constexpr size_t kFeedbackPreset = 3;
 constexpr float kMinFreeRoom = 12;
 constexpr float kMinPush = 0.01f;
 constexpr float kPlayerSkinReach = 3;  // units
-constexpr float kRestEpsilon = 0.005f;
-constexpr float kSleepVelocity = 0.01f;
 // The throw out of a reforming dent: no dashing for a moment so the blob
 // flies clear instead of dashing back in.
 constexpr float kThrowNoDashTime = 0.225f;

@@ -31,9 +31,6 @@ namespace {
 constexpr float kAnchorRayLength = 3;
 constexpr float kCornerInset = 3;
 constexpr float kCornerRayLength = 6;
-// Below this difference in both axes a point counts as at rest.
-constexpr float kRestEpsilon = 0.005f;
-constexpr float kSleepVelocity = 0.01f;
 // The drawn blob keeps clear of a side wall by this much beyond the impression.
 constexpr float kSideImpressClearance = 6;
 

@@ -161,6 +161,11 @@ public:
     static void AddSortingFields(TypeInfo& info);
 
 protected:
+    // A point whose drawn position is this close to its target in both axes
+    // is at rest; a step whose fastest point is slower than this sleeps.
+    static constexpr float kRestEpsilon = 0.005f;   // units
+    static constexpr float kSleepVelocity = 0.01f;  // units per second
+
     // Slots the derived platforms fill in.
     virtual void OnSleepStart();
     virtual void ImpressionStart();
