@@ -40,9 +40,7 @@ RayHit PlatformPassenger::CheckHorizontal(Vec3 displacement, uint32_t layerMask)
 
 Vec3 PlatformPassenger::AnchorPosition() const { return _behaviour ? _behaviour->AnchorPosition() : Vec3{}; }
 
-Vec2 PlatformPassenger::ShapeSize() const {
-    return _behaviour ? _behaviour->SquashStates.CurrentState().Size : Vec2{};
-}
+Vec2 PlatformPassenger::ShapeSize() const { return _behaviour ? _behaviour->SquashStates.CurrentState().Size : Vec2{}; }
 
 SHAPE PlatformPassenger::CurrentShape() const {
     return _behaviour ? _behaviour->SquashStates.CurrentState().Shape : SHAPE::Normal;

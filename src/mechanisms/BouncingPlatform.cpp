@@ -17,10 +17,14 @@ void BouncingPlatform::OnCreate() {
 
 float BouncingPlatform::GetHorizontalBounceModifier(SHAPE shape) const {
     switch (shape) {
-        case SHAPE::Normal: return HorizontalBounceModifier_Normal;
-        case SHAPE::Long: return HorizontalBounceModifier_Long;
-        case SHAPE::Flat: return HorizontalBounceModifier_Flat;
-        default: return 1;
+        case SHAPE::Normal:
+            return HorizontalBounceModifier_Normal;
+        case SHAPE::Long:
+            return HorizontalBounceModifier_Long;
+        case SHAPE::Flat:
+            return HorizontalBounceModifier_Flat;
+        default:
+            return 1;
     }
 }
 

@@ -17,13 +17,13 @@ public:
     float HorizontalBounceModifier_Normal = 1.5f;
     float HorizontalBounceModifier_Long = 0;
     float HorizontalBounceModifier_Flat = 0;
-    float HorizontalVerticalBoost = 600;        // units/s upward for a side hit while dashing
-    float VerticalBounceModifier = 1.15f;       // factor on the vertical speed, top or bottom hit while dashing
-    float VerticaldDashBounceModifier = 1.15f;  // kept for levels; the dashing factor above is the one used
-    float NonDashVerticalBounceModifier = 0;    // the same without a dash
-    float NoMovementTimeAfterCollision = 0.5f;  // seconds without steering after a side hit
+    float HorizontalVerticalBoost = 600;            // units/s upward for a side hit while dashing
+    float VerticalBounceModifier = 1.15f;           // factor on the vertical speed, top or bottom hit while dashing
+    float VerticaldDashBounceModifier = 1.15f;      // kept for levels; the dashing factor above is the one used
+    float NonDashVerticalBounceModifier = 0;        // the same without a dash
+    float NoMovementTimeAfterCollision = 0.5f;      // seconds without steering after a side hit
     float NoMovementTimeAfterCollisionDash = 0.1f;  // kept for levels
-    float NoDashTimeAfterCollision = 0.15f;     // seconds without dashing after a side or bottom hit
+    float NoDashTimeAfterCollision = 0.15f;         // seconds without dashing after a side or bottom hit
 
     // Below this vertical speed a top or bottom bounce just stops the blob.
     static constexpr float kMinVerticalBounce = 200;  // units/s

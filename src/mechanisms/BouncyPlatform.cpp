@@ -66,11 +66,24 @@ void BouncyPlatform::BouncePlatform(COLLISIONSIDE side, bool dashedInto) {
     const float a = dashedInto ? kDashDent : kTouchDent;
     auto push = [&](int i, Vec3 by) { _corners[static_cast<size_t>(i)].AnimationPosition += by; };
     switch (side) {
-        case COLLISIONSIDE::LEFT: push(0, {a, 0, 0}); push(1, {a, 0, 0}); break;
-        case COLLISIONSIDE::RIGHT: push(2, {-a, 0, 0}); push(3, {-a, 0, 0}); break;
-        case COLLISIONSIDE::TOP: push(1, {0, -a, 0}); push(2, {0, -a, 0}); break;
-        case COLLISIONSIDE::BOTTOM: push(0, {0, a, 0}); push(3, {0, a, 0}); break;
-        default: return;
+        case COLLISIONSIDE::LEFT:
+            push(0, {a, 0, 0});
+            push(1, {a, 0, 0});
+            break;
+        case COLLISIONSIDE::RIGHT:
+            push(2, {-a, 0, 0});
+            push(3, {-a, 0, 0});
+            break;
+        case COLLISIONSIDE::TOP:
+            push(1, {0, -a, 0});
+            push(2, {0, -a, 0});
+            break;
+        case COLLISIONSIDE::BOTTOM:
+            push(0, {0, a, 0});
+            push(3, {0, a, 0});
+            break;
+        default:
+            return;
     }
     ++_bounces;
     UpdateMeshVerts();
@@ -96,7 +109,8 @@ void BouncyPlatform::DumpState(StateDump& root) const {
     entry.Set("position", GetTransform().Position());
     entry.Set("velocity", Velocity);
     float dent = 0;
-    for (const AnimationPoint& c : _corners) dent = std::max(dent, Vec3::Distance(c.AnimationPosition, c.OriginalPosition));
+    for (const AnimationPoint& c : _corners)
+        dent = std::max(dent, Vec3::Distance(c.AnimationPosition, c.OriginalPosition));
     entry.Set("state", dent > 0.01f ? "springing" : "still");
     entry.Set("bounces", _bounces);
 }

@@ -97,11 +97,20 @@ void JellyBouncyPlatform::UpdateMesh() {
 void JellyBouncyPlatform::BounceEffect(COLLISIONSIDE blobSide, bool dashed, const IPassenger& blob) {
     Vec3 direction;
     switch (UtilityFunctions::GetOppositeCollisionSide(blobSide)) {
-        case COLLISIONSIDE::LEFT: direction = {1, 0, 0}; break;
-        case COLLISIONSIDE::RIGHT: direction = {-1, 0, 0}; break;
-        case COLLISIONSIDE::TOP: direction = {0, -1, 0}; break;
-        case COLLISIONSIDE::BOTTOM: direction = {0, 1, 0}; break;
-        default: return;
+        case COLLISIONSIDE::LEFT:
+            direction = {1, 0, 0};
+            break;
+        case COLLISIONSIDE::RIGHT:
+            direction = {-1, 0, 0};
+            break;
+        case COLLISIONSIDE::TOP:
+            direction = {0, -1, 0};
+            break;
+        case COLLISIONSIDE::BOTTOM:
+            direction = {0, 1, 0};
+            break;
+        default:
+            return;
     }
     const float factor = dashed ? kDashPush : kTouchPush;
     const Vec3 centre = blob.CenterOfMass();

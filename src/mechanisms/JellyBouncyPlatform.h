@@ -17,11 +17,11 @@ class PolygonCollider;
 class JellyBouncyPlatform : public BouncingPlatform {
 public:
     // ---- designer fields ----
-    float Frequency = 2;           // swings per second
-    float PercentageDecay = 0.76f; // share of a swing left after TimeDecay
-    float TimeDecay = 0.452f;      // seconds
-    float SpringForce = 40;        // units/s of push at the blob's centre, fading to none 300 units away
-    int NumVerticesPerLine = 0;    // curve samples between two spring points
+    float Frequency = 2;            // swings per second
+    float PercentageDecay = 0.76f;  // share of a swing left after TimeDecay
+    float TimeDecay = 0.452f;       // seconds
+    float SpringForce = 40;         // units/s of push at the blob's centre, fading to none 300 units away
+    int NumVerticesPerLine = 0;     // curve samples between two spring points
     Color PlatformColor = Color(0.55f, 0.85f, 0.6f, 1);
 
     // One spring point per this many units along each side.

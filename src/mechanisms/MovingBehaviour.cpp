@@ -166,7 +166,8 @@ void MovingBehaviour::PlatformAheadCheck() {
     filter.layerMask = PlatformLayerMask;
     filter.hitTriggers = false;
     RayHit hits[4];
-    const int n = physics.Raycast(LookoutPoint(), {static_cast<float>(_direction), 0}, kPlatformAheadDistance, hits, filter);
+    const int n =
+        physics.Raycast(LookoutPoint(), {static_cast<float>(_direction), 0}, kPlatformAheadDistance, hits, filter);
     for (int i = 0; i < n; ++i) {
         // Its own collider (the ray starts on it) is not a platform ahead.
         if (SameTree(hits[i].collider->GetObject(), GetObject())) continue;

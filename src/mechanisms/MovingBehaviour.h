@@ -22,17 +22,17 @@ class Platform;
 class MovingBehaviour : public Component, public IResetable {
 public:
     // ---- designer fields ----
-    std::vector<Vec3> LocalWaypoints;     // path points relative to the start position
-    float Speed = 4;                      // path: a pass along the whole path takes Speed / 2 seconds; stepping: units/s
+    std::vector<Vec3> LocalWaypoints;  // path points relative to the start position
+    float Speed = 4;                   // path: a pass along the whole path takes Speed / 2 seconds; stepping: units/s
     EaseType PathEase = EaseType::QuadInOut;
-    float WaitTime = 0;                   // seconds before the movement starts; pause at each waypoint when stepping
-    bool StartTriggerred = false;         // waits for TriggerStart (or a MovingBehaviourTrigger)
-    bool AffectedByPlatforms = false;     // runs back when a platform lies ahead
-    uint32_t PlatformLayerMask = 0;       // layers searched for platforms ahead (a list of names)
-    Vec3 DirectionBetweenWaypoints{};     // sets the first horizontal sense of motion
-    bool Cyclic = false;                  // stepping: loop (true) or ping-pong (false)
+    float WaitTime = 0;                     // seconds before the movement starts; pause at each waypoint when stepping
+    bool StartTriggerred = false;           // waits for TriggerStart (or a MovingBehaviourTrigger)
+    bool AffectedByPlatforms = false;       // runs back when a platform lies ahead
+    uint32_t PlatformLayerMask = 0;         // layers searched for platforms ahead (a list of names)
+    Vec3 DirectionBetweenWaypoints{};       // sets the first horizontal sense of motion
+    bool Cyclic = false;                    // stepping: loop (true) or ping-pong (false)
     EaseType MoveTween = EaseType::Linear;  // stepping: easing between two waypoints
-    bool DebugMovement = false;           // logs the sense of motion every frame
+    bool DebugMovement = false;             // logs the sense of motion every frame
 
     // Computed at the start.
     std::vector<Vec3> GlobalWaypoints;
@@ -96,12 +96,12 @@ private:
     bool _hasStartedMoving = false;
     bool _canCheckAgain = true;
     bool _paused = false;
-    bool _forward = true;    // this pass runs from the first waypoint to the last
-    bool _backwards = false; // running the current pass back (a platform was ahead)
+    bool _forward = true;     // this pass runs from the first waypoint to the last
+    bool _backwards = false;  // running the current pass back (a platform was ahead)
     float _timeScale = 1;
-    double _passTime = 0;    // seconds into the current pass
+    double _passTime = 0;  // seconds into the current pass
     Vec3 _previousPosition{};
-    Vec3 _lastStep{};        // the last frame's displacement
+    Vec3 _lastStep{};  // the last frame's displacement
     float _lastStepTime = 0;
     // Waypoint stepping.
     int _fromWaypointIndex = 0;

@@ -13,7 +13,8 @@ void MovingBehaviourTrigger::OnCreate() { _collider = GetComponent<Collider>(); 
 
 void MovingBehaviourTrigger::OnFirstFrame() {
     _music = GetScene().FindFirst<IChaseMusic>(true);
-    if (!_music) Log::Warning("MovingBehaviourTrigger \"" + GetObject().Name() + "\": the scene has no music controller");
+    if (!_music)
+        Log::Warning("MovingBehaviourTrigger \"" + GetObject().Name() + "\": the scene has no music controller");
 }
 
 void MovingBehaviourTrigger::OnTriggerEnter(Collider& other) {

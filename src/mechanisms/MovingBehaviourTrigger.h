@@ -15,8 +15,8 @@ class IChaseMusic;
 class MovingBehaviourTrigger : public Component, public IResetable {
 public:
     // ---- designer fields ----
-    Weak<Object> TriggerTarget;         // the object whose MovingBehaviour starts
-    std::string LazerChaseSoundEvent;   // kept for levels; nothing plays it
+    Weak<Object> TriggerTarget;        // the object whose MovingBehaviour starts
+    std::string LazerChaseSoundEvent;  // kept for levels; nothing plays it
 
     static constexpr float kRearmDelay = 2;  // seconds after a reset
 

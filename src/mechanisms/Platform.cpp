@@ -5,12 +5,12 @@
 
 #include "core/IPassenger.h"
 #include "core/MeshBuilder.h"
+#include "mechanisms/MovementPause.h"
+#include "mechanisms/PlatformFields.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
-#include "mechanisms/MovementPause.h"
-#include "mechanisms/PlatformFields.h"
 #include "platform/Scene.h"
 
 namespace sq {
@@ -175,7 +175,8 @@ bool Platform::AnythingAlong(Vec3 movement, uint32_t mask, bool bothWays) {
     const Bounds b = _collider->WorldBounds();
     // The edge rays reach a skin past the movement; a unit more for rounding.
     const float reach = _raycastStuff.SkinWidth + 1;
-    const Vec2 back = bothWays ? Vec2{std::fabs(movement.x), std::fabs(movement.y)} : Vec2{std::max(-movement.x, 0.0f), std::max(-movement.y, 0.0f)};
+    const Vec2 back = bothWays ? Vec2{std::fabs(movement.x), std::fabs(movement.y)}
+                               : Vec2{std::max(-movement.x, 0.0f), std::max(-movement.y, 0.0f)};
     const Vec2 ahead = bothWays ? back : Vec2{std::max(movement.x, 0.0f), std::max(movement.y, 0.0f)};
     const Vec2 min{b.min.x - reach - back.x, b.min.y - reach - back.y};
     const Vec2 max{b.max.x + reach + ahead.x, b.max.y + reach + ahead.y};

@@ -23,8 +23,8 @@ void PlatformSpawner::Spawn() {
                                           GetTransform().TransformPoint(local), &GetObject());
         if (!made) return;
         Transform& t = made->GetTransform();
-        t.SetLocalScale({random.Range(SizeXRange.x, SizeXRange.y), random.Range(SizeYRange.x, SizeYRange.y),
-                         t.LocalScale().z});
+        t.SetLocalScale(
+            {random.Range(SizeXRange.x, SizeXRange.y), random.Range(SizeYRange.x, SizeYRange.y), t.LocalScale().z});
     }
 }
 

@@ -18,10 +18,14 @@ float Signum(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 
 const char* StateName(Squasher::SquasherState s) {
     switch (s) {
-        case Squasher::SquasherState::VIBRATE: return "VIBRATE";
-        case Squasher::SquasherState::SLAM: return "SLAM";
-        case Squasher::SquasherState::PULL_BACK: return "PULL_BACK";
-        case Squasher::SquasherState::IDLE: return "IDLE";
+        case Squasher::SquasherState::VIBRATE:
+            return "VIBRATE";
+        case Squasher::SquasherState::SLAM:
+            return "SLAM";
+        case Squasher::SquasherState::PULL_BACK:
+            return "PULL_BACK";
+        case Squasher::SquasherState::IDLE:
+            return "IDLE";
     }
     return "?";
 }
@@ -37,11 +41,14 @@ void Squasher::OnCreate() {
     _platformMask = Layers::Mask({"Platform"});
     _toolMask = Layers::Mask({"Tool"});
     using S = SquasherState;
-    _stateMachine.AddState(S::VIBRATE, [this] { StartVibrate(); }, [this] { VibrateUpdate(); }, nullptr);
-    _stateMachine.AddState(S::SLAM, [this] { StartSlam(); }, [this] { SlamUpdate(); }, nullptr);
-    _stateMachine.AddState(S::PULL_BACK, [this] { StartPullBack(); }, [this] { PullBackUpdate(); },
-                           [this] { StopPullBack(); });
-    _stateMachine.AddState(S::IDLE, [this] { StartIdle(); }, nullptr, nullptr);
+    _stateMachine.AddState(
+        S::VIBRATE, [this] { StartVibrate(); }, [this] { VibrateUpdate(); }, nullptr);
+    _stateMachine.AddState(
+        S::SLAM, [this] { StartSlam(); }, [this] { SlamUpdate(); }, nullptr);
+    _stateMachine.AddState(
+        S::PULL_BACK, [this] { StartPullBack(); }, [this] { PullBackUpdate(); }, [this] { StopPullBack(); });
+    _stateMachine.AddState(
+        S::IDLE, [this] { StartIdle(); }, nullptr, nullptr);
 }
 
 void Squasher::OnFirstFrame() {

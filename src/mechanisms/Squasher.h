@@ -21,14 +21,14 @@ public:
     enum class SquasherState : int32_t { VIBRATE = 0, SLAM = 1, PULL_BACK = 2, IDLE = 3 };
 
     // ---- designer fields ----
-    Vec2 ShakeMagnitude{};    // units: full width and height of the shaking box around the start
-    float ShakeSpeed = 0;     // units/s
-    float VibrateDuration = 0;  // seconds of shaking before each slam
-    Vec3 SlamVelocity{};      // units/s at the start of a slam; its direction is the slam's
-    float Acceleration = 0;   // units/s², slam and pull-back
+    Vec2 ShakeMagnitude{};         // units: full width and height of the shaking box around the start
+    float ShakeSpeed = 0;          // units/s
+    float VibrateDuration = 0;     // seconds of shaking before each slam
+    Vec3 SlamVelocity{};           // units/s at the start of a slam; its direction is the slam's
+    float Acceleration = 0;        // units/s², slam and pull-back
     float PullBackStartSpeed = 0;  // kept for levels; the pull-back starts from rest
-    float SlamPauseTime = 0;  // seconds pressed against what it struck
-    float LaunchSpeed = 0;    // units/s upward for a launched blob
+    float SlamPauseTime = 0;       // seconds pressed against what it struck
+    float LaunchSpeed = 0;         // units/s upward for a launched blob
 
     // A launch lifts the blob this far clear of the block first.
     static constexpr float kLaunchLift = 40;  // units
