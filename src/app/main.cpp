@@ -1,9 +1,9 @@
 // squidge: the game. Everything lives in the game's libraries; this file
 // hands the command line to the runner and fills the start-up services.
-#include "frontend/DateText.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Runner.h"
+#include "platform/WallClock.h"
 #include "presentation/SoundLibrary.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
         sq::SoundLibrary::Provide(engine.GetAudio().Bank());
         // Headless runs replay bit for bit, so the calendar they see is fixed
         // too (daily rewards, time stamps); the window uses the real one.
-        if (engine.Options().headless) sq::Clock::Set([] { return sq::DateTime{2026, 1, 1, 12, 0, 0}; });
+        if (engine.Options().headless) engine.GetClock().Set([] { return sq::DateTime{2026, 1, 1, 12, 0, 0}; });
     });
 }

@@ -1,9 +1,7 @@
 #include "frontend/DateText.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace sq {
 namespace {
@@ -50,19 +48,6 @@ bool Digits(std::string_view text, size_t at, size_t count, int& out) {
     }
     out = value;
     return true;
-}
-
-std::function<DateTime()>& ClockSlot() {
-    static std::function<DateTime()> clock;
-    return clock;
-}
-
-DateTime SystemNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-            std::min(local.tm_sec, 59)};  // a leap second reads as :59
 }
 
 }  // namespace
@@ -117,17 +102,10 @@ int64_t DateText::DaysBetween(const DateTime& from, const DateTime& to) {
     return DaysFromCivil(to.year, to.month, to.day) - DaysFromCivil(from.year, from.month, from.day);
 }
 
-DateTime Clock::Now() {
-    const auto& clock = ClockSlot();
-    return clock ? clock() : SystemNow();
+FixedClock::FixedClock(WallClock& clock, DateTime now) : clock_(clock), now_(now) {
+    clock_.Set([this] { return now_; });
 }
 
-void Clock::Set(std::function<DateTime()> clock) { ClockSlot() = std::move(clock); }
-
-FixedClock::FixedClock(DateTime now) : now_(now) {
-    Clock::Set([this] { return now_; });
-}
-
-FixedClock::~FixedClock() { Clock::Set({}); }
+FixedClock::~FixedClock() { clock_.Set({}); }
 
 }  // namespace sq

@@ -1,28 +1,16 @@
 #pragma once
 // Dates as the preferences store keeps them: "MM/dd/yyyy HH:mm:ss" (24-hour
-// clock, no locale: the same digits on every device), and the one clock the
-// game reads real dates from.
-//
-// Only what is stored as a real date (the daily login check, the special
-// level's time stamp) reads the clock; game logic runs on game time. Tests
-// fix the clock with Clock::Set (or a FixedClock scope) so they are deterministic.
+// clock, no locale: the same digits on every device). Real dates come from
+// the engine's WallClock; tests fix it with a FixedClock scope so they are
+// deterministic.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace sq {
+#include "platform/WallClock.h"
 
-struct DateTime {
-    int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int hour = 0;    // 0..23
-    int minute = 0;
-    int second = 0;
-    auto operator<=>(const DateTime&) const = default;
-};
+namespace sq {
 
 class DateText {
 public:
@@ -42,18 +30,10 @@ public:
     static bool IsValid(const DateTime& date);
 };
 
-class Clock {
-public:
-    // The local date and time now: the system's, or the one set for a test.
-    static DateTime Now();
-    // Replaces the clock; an empty function goes back to the system's.
-    static void Set(std::function<DateTime()> clock);
-};
-
-// Fixes the clock at a date while it lives (advance it with Set/Advance).
+// Fixes a clock at a date while it lives (move it with SetNow/Advance).
 class FixedClock {
 public:
-    explicit FixedClock(DateTime now);
+    FixedClock(WallClock& clock, DateTime now);
     ~FixedClock();
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;
@@ -61,6 +41,7 @@ public:
     void Advance(int64_t seconds) { now_ = DateText::FromSeconds(DateText::ToSeconds(now_) + seconds); }
 
 private:
+    WallClock& clock_;
     DateTime now_;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/StateDump.h"
 #include "platform/Storage.h"
 #include "platform/Vibrator.h"
+#include "platform/WallClock.h"
 
 namespace sq {
 namespace {
@@ -59,6 +60,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     random_ = std::make_unique<Random>(options_.seed);
     sequences_ = std::make_unique<Sequences>();
     vibrator_ = std::make_unique<Vibrator>();
+    clock_ = std::make_unique<WallClock>();
     input_ = std::make_unique<Input>();
     prefs_ = std::make_unique<Preferences>(dataDir_ + "/prefs.json");
     physics_ = std::make_unique<Physics>();

@@ -28,6 +28,7 @@ class Preferences;
 class Random;
 class Sequences;
 class Vibrator;
+class WallClock;
 class StateDump;
 class Object;
 class InputScript;
@@ -62,6 +63,7 @@ public:
     Random& GetRandom() { return *random_; }
     Sequences& GetSequences() { return *sequences_; }
     Vibrator& GetVibrator() { return *vibrator_; }
+    WallClock& GetClock() { return *clock_; }
 
     const std::string& AssetsDir() const { return assetsDir_; }
     const std::string& DataDir() const { return dataDir_; }
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<Random> random_;
     std::unique_ptr<Sequences> sequences_;
     std::unique_ptr<Vibrator> vibrator_;
+    std::unique_ptr<WallClock> clock_;
     std::vector<std::string> sceneNames_;
     std::vector<std::string> scenePaths_;
     std::string pendingScene_;

@@ -271,15 +271,19 @@ TEST(DateText, ArithmeticAndClock) {
     EXPECT_EQ(DateText::FromSeconds(DateText::ToSeconds(a) + 40), b);
     EXPECT_EQ(DateText::FromSeconds(-1), (DateTime{1969, 12, 31, 23, 59, 59}));
 
+    // Each engine has its own calendar: fixing one leaves the other on the system's.
+    Engine fixedOne{EngineOptions{}};
+    Engine other{EngineOptions{}};
     {
-        FixedClock clock(a);
-        EXPECT_EQ(Clock::Now(), a);
+        FixedClock clock(fixedOne.GetClock(), a);
+        EXPECT_EQ(fixedOne.GetClock().Now(), a);
         clock.Advance(40);
-        EXPECT_EQ(Clock::Now(), b);
+        EXPECT_EQ(fixedOne.GetClock().Now(), b);
+        EXPECT_GE(other.GetClock().Now().year, 2020);
     }
     // Back on the system's clock: some real date.
-    EXPECT_TRUE(DateText::IsValid(Clock::Now()));
-    EXPECT_GE(Clock::Now().year, 2020);
+    EXPECT_TRUE(DateText::IsValid(fixedOne.GetClock().Now()));
+    EXPECT_GE(fixedOne.GetClock().Now().year, 2020);
 }
 
 }  // namespace
