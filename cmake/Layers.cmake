@@ -11,6 +11,7 @@
 # test executables share one copy of the game instead of each holding all
 # of it.
 
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/layers.txt)
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/layers.txt layer_lines REGEX "^[a-z]+:")
 set(SQUIDGE_LAYERS)
 set(SQUIDGE_LIBRARY_LAYERS)  # the layers with sources of their own

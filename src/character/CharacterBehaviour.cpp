@@ -21,7 +21,6 @@
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "platform/Tween.h"
-#include "presentation/MusicManager.h"
 #include "terrain/MalleablePlatform.h"
 
 namespace sq {

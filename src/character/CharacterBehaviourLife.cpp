@@ -9,6 +9,7 @@
 #include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
 #include "character/Joystick.h"
+#include "core/ISoundPlayer.h"
 #include "core/StringHelper.h"
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
@@ -17,7 +18,6 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "presentation/MusicManager.h"
 
 namespace sq {
 
@@ -60,7 +60,7 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
     KillMovement(false);
     if (_input) _input->StopWalkingSounds();
     if (_drawCharacter) _drawCharacter->CanAnimateEyes = false;
-    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlayDieSound();
+    if (ISoundPlayer* sounds = GetScene().Single<ISoundPlayer>()) sounds->PlayDieSound();
 
     const Color from = _drawCharacter ? _drawCharacter->PlayerColor() : crystalizeColor;
     // Any smooth ease will do for the crystallising blob.

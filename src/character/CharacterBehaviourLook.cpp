@@ -8,11 +8,11 @@
 #include "character/Character2DPhysics.h"
 #include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
+#include "core/ISoundPlayer.h"
 #include "core/UtilityFunctions.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
-#include "presentation/MusicManager.h"
 
 namespace sq {
 
@@ -60,7 +60,7 @@ void CharacterBehaviour::HorizontalImpactSound() { PlaySound(hitWallSound); }
 void CharacterBehaviour::PlaySound(const std::string& clip, float volume) {
     // Effects play through the music manager; a scene without one is silent.
     if (clip.empty()) return;
-    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(clip, volume);
+    if (ISoundPlayer* sounds = GetScene().Single<ISoundPlayer>()) sounds->PlaySound(clip, volume);
 }
 
 void CharacterBehaviour::SetBodyVisible(bool visible) {

@@ -2,10 +2,11 @@
 
 #include "core/StringHelper.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Preferences.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
-#include "presentation/Transition.h"
+#include "platform/Scene.h"
 
 namespace sq {
 
@@ -63,12 +64,12 @@ void ChooseInputType::Choose(bool swipe) {
 
 void ChooseInputType::ShowPanel() {
     // The panel is modal: the player's controls wait until it is confirmed.
-    Transition::canClickButton = false;
+    GetScene().GetEngine().GetInput().SetGateOpen(false);
     GetObject().SetActive(true);
 }
 
 void ChooseInputType::ConfirmInputType() {
-    Transition::canClickButton = true;
+    GetScene().GetEngine().GetInput().SetGateOpen(true);
     if (isControlPanel) GetObject().SetActive(false);
 }
 

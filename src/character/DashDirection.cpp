@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "character/CharacterBehaviour.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/MeshShapes.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
-#include "presentation/Transition.h"
+#include "platform/Scene.h"
 
 namespace sq {
 
@@ -40,12 +42,14 @@ void FillArrow(Mesh& mesh, Vec2 at, Vec2 d, float length, float width, Color col
 
 }  // namespace
 
+bool DashDirection::GateOpen() const { return GetScene().GetEngine().GetInput().GateOpen(); }
+
 void DashDirection::OnCreate() { _renderer = GetComponent<MeshRenderer>(); }
 
 void DashDirection::OnAfterFrame() { Redraw(); }
 
 void DashDirection::OnPointerDown(Vec2 localPoint) {
-    if (!Transition::canClickButton) return;
+    if (!GateOpen()) return;
     startPos = localPoint;
     dashIconShown = false;
     _dragging = true;
@@ -53,7 +57,7 @@ void DashDirection::OnPointerDown(Vec2 localPoint) {
 }
 
 void DashDirection::OnDrag(Vec2 localPoint) {
-    if (!Transition::canClickButton || !_dragging) return;
+    if (!GateOpen() || !_dragging) return;
     endPos = localPoint;
     dir = endPos - startPos;
     if (std::fabs(dir.x) > std::fabs(dir.y)) current = dir.x > 0 ? Arrow::Right : Arrow::Left;
@@ -64,7 +68,7 @@ void DashDirection::OnDrag(Vec2 localPoint) {
 void DashDirection::OnPointerUp(Vec2 localPoint) {
     // The arrow goes and the icon comes back on every lift, but a closed
     // gate (or a swipe that never started) dashes not.
-    const bool counts = _dragging && Transition::canClickButton;
+    const bool counts = _dragging && GateOpen();
     _dragging = false;
     current = Arrow::None;
     dashIconShown = true;

@@ -47,6 +47,7 @@ public:
     void SetVisible(bool visible) { _visible = visible; }
 
 private:
+    bool GateOpen() const;  // the engine input's gate
     void Redraw();
     MeshRenderer* _renderer = nullptr;
     bool _visible = true;

@@ -5,15 +5,15 @@
 
 #include "character/ControlsDrawing.h"
 #include "character/DashDirection.h"
+#include "core/ISoundPlayer.h"
 #include "core/StringHelper.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MeshShapes.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
-#include "presentation/MusicManager.h"
-#include "presentation/Transition.h"
 
 namespace sq {
 
@@ -77,7 +77,7 @@ void Joystick::OnAfterFrame() { Redraw(); }
 
 // ---- pointer handlers ----
 
-bool Joystick::Gated() const { return !Transition::canClickButton; }
+bool Joystick::Gated() const { return !GetScene().GetEngine().GetInput().GateOpen(); }
 
 void Joystick::OnPointerDown(Vec2 localPoint) {
     if (Gated()) return;
@@ -117,7 +117,7 @@ void Joystick::SetButtonJump(bool isPress) {
     buttonJumpIsPress = isPress;
     // The music manager plays nothing in the start scene itself.
     if (isPress && !jumpSound.empty())
-        if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(jumpSound, 1.0f);
+        if (ISoundPlayer* sounds = GetScene().Single<ISoundPlayer>()) sounds->PlaySound(jumpSound, 1.0f);
 }
 
 void Joystick::SetButtonDash(bool isPress) {

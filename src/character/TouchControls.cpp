@@ -15,7 +15,6 @@
 #include "platform/Registry.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
-#include "presentation/Transition.h"
 
 namespace sq {
 
@@ -230,7 +229,7 @@ void TouchControls::FeedDevices() {
     Vec2 v{(input.Held(Action::Right) ? 1.0f : 0.0f) - (input.Held(Action::Left) ? 1.0f : 0.0f),
            (input.Held(Action::Up) ? 1.0f : 0.0f) - (input.Held(Action::Down) ? 1.0f : 0.0f)};
     v = v.SqrLength() > 0 ? v.Normalized() : input.Stick();
-    if (!Transition::canClickButton) v = {};
+    if (!input.GateOpen()) v = {};
     bool fingerOnStick = false;
     for (const Finger& f : _fingers) fingerOnStick |= f.owner == Owner::Stick;
     if (!fingerOnStick) {

@@ -1,7 +1,9 @@
 #pragma once
-// Plays a sound effect by its bank name under the player's sound setting.
-// Level elements below the presentation find it in their scene (the music
-// manager answers it) and stay silent when the scene has none.
+// The game's one-shot effects as the player and the level's elements ask for
+// them: by bank name, so the "Sound" setting and the silent start menu hold
+// for everything. The music manager plays them; what sits below it knows
+// only this, and asks its scene for it (Single<ISoundPlayer>); a scene
+// without one is silent.
 #include <string_view>
 
 namespace sq {
@@ -9,7 +11,9 @@ namespace sq {
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
-    virtual void PlaySound(std::string_view clipName, float volume) = 0;
+    // A one-shot at `volume`; nothing for a name the bank lacks.
+    virtual void PlaySound(std::string_view clipName, float volume = 1.0f) = 0;
+    virtual void PlayDieSound() = 0;
 };
 
 }  // namespace sq

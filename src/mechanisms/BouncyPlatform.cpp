@@ -99,7 +99,7 @@ void BouncyPlatform::Reset() {
 
 void BouncyPlatform::PlaySound() {
     if (BounceSound.empty()) return;
-    if (ISoundPlayer* player = GetScene().FindFirst<ISoundPlayer>()) player->PlaySound(BounceSound, kBounceVolume);
+    if (ISoundPlayer* player = GetScene().Single<ISoundPlayer>()) player->PlaySound(BounceSound, kBounceVolume);
 }
 
 void BouncyPlatform::DumpState(StateDump& root) const {

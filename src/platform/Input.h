@@ -48,6 +48,13 @@ public:
     bool ControllerConnected() const { return controllers_ > 0; }
     bool KeyHeld(std::string_view keyName) const;  // raw key by name, e.g. "F1"
 
+    // ---- the input gate: closed while a screen transition runs and while a
+    // modal panel is open. Menus and the player's controls ignore presses
+    // while it is closed; a finger or key that is lifted is always heard, so
+    // nothing stays held across a transition. Open at start. ----
+    bool GateOpen() const { return gateOpen_; }
+    void SetGateOpen(bool open) { gateOpen_ = open; }
+
     // ---- bindings: key names as SDL spells them ("Left", "A", "Space"),
     // controller buttons as "a", "b", "x", "y", "dpleft", "start" ... ----
     void Bind(Action a, std::vector<std::string> keyNames);
@@ -91,6 +98,7 @@ private:
     Vec2 stickRaw_;
     int controllers_ = 0;
     InputDevice lastDevice_ = InputDevice::None;
+    bool gateOpen_ = true;
 };
 
 // A text script of input by frame (0 = the first frame run), one event a line:

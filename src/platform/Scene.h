@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -95,6 +96,10 @@ public:
     void ComponentEnabledChanged(Component* component);
 
 private:
+    template <class T> Component* FindFirstComponent(bool includeInactive) const;
+    // First and Single take a component class or an interface that
+    // components implement (the sound player lower layers ask for).
+    template <class T> static T* ServiceCast(Component* c);
     void DeliverEnable(Component* c);
     void DeliverDisable(Component* c);
     void DestroyNow(Object* object);
@@ -125,12 +130,23 @@ private:
 
 template <class T>
 T* Scene::FindFirst(bool includeInactive) const {
+    return ServiceCast<T>(FindFirstComponent<T>(includeInactive));
+}
+
+template <class T>
+Component* Scene::FindFirstComponent(bool includeInactive) const {
     for (Component* c : components_) {
         if (c->IsDestroyed()) continue;
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
-        if (auto* typed = dynamic_cast<T*>(c)) return typed;
+        if (dynamic_cast<T*>(c)) return c;
     }
     return nullptr;
+}
+
+template <class T>
+T* Scene::ServiceCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
 }
 
 template <class T>
@@ -146,18 +162,18 @@ template <class T>
 T* Scene::First(bool includeInactive) {
     Services::Search& search = services_.Remembered(&kServiceKey<T>, includeInactive);
     if (!search.valid || search.changes != changes_) {
-        search.found = Weak<Component>(FindFirst<T>(includeInactive));
+        search.found = Weak<Component>(FindFirstComponent<T>(includeInactive));
         search.changes = changes_;
         search.valid = true;
     }
-    return static_cast<T*>(search.found.get());
+    return ServiceCast<T>(search.found.get());
 }
 
 template <class T>
 T* Scene::Single() {
-    if (Component* held = services_.Held(&kServiceKey<T>).get()) return static_cast<T*>(held);
+    if (Component* held = services_.Held(&kServiceKey<T>).get()) return ServiceCast<T>(held);
     T* found = First<T>();
-    if (found) services_.Held(&kServiceKey<T>) = Weak<Component>(found);
+    if (found) services_.Held(&kServiceKey<T>) = services_.Remembered(&kServiceKey<T>, false).found;
     return found;
 }
 

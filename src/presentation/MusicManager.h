@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ISoundPlayer.h"
 #include "core/Singleton.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
@@ -77,7 +78,7 @@ public:
     // SoundVolume (without the 0.5 of a fresh start). Runs on real time, so a
     // paused game still fades.
     void FadeOutVolum(bool isFadeOut, float duration);
-    void PlayDieSound();
+    void PlayDieSound() override;
 
     // Switches the music to this bank clip; a playing track changes at once,
     // the same track goes on undisturbed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ISoundPlayer.h"
 #include "core/UtilityFunctions.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
@@ -12,7 +13,6 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "presentation/MusicManager.h"
 #include "terrain/PlatformHighlighter.h"
 #include "terrain/TerrainMath.h"
 #include "terrain/TerrainPlayer.h"
@@ -98,7 +98,7 @@ void DeformablePlatform::PlaySound(const std::string& name) {
     // Through the music manager, so the sound setting and the silent start
     // menu hold for the terrain too; a scene without one is silent.
     if (name.empty()) return;
-    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(name, 1.0f);
+    if (ISoundPlayer* sounds = GetScene().Single<ISoundPlayer>()) sounds->PlaySound(name, 1.0f);
 }
 
 // ---------------------------------------------------------------- dents

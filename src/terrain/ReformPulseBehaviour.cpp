@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "core/ISoundPlayer.h"
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/MeshShapes.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
+#include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "presentation/MusicManager.h"
 #include "terrain/DeformablePlatform.h"
 #include "terrain/TerrainPlayer.h"
 
@@ -58,7 +59,7 @@ void ReformPulseBehaviour::Pulse() {
     // Through the music manager, which honours the sound setting; a scene
     // without one is silent.
     if (!pulseSound.empty())
-        if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(pulseSound, 1.0f);
+        if (ISoundPlayer* sounds = GetScene().Single<ISoundPlayer>()) sounds->PlaySound(pulseSound, 1.0f);
 }
 
 Sequence ReformPulseBehaviour::CooldownTimer() {

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ISoundPlayer.h"
+#include "core/SoundNames.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
-#include "presentation/MusicManager.h"
-#include "presentation/SoundLibrary.h"
+#include "platform/Scene.h"
 #include "terrain/DeformablePlatform.h"
 #include "terrain/TerrainMath.h"
 #include "terrain/TerrainPlayer.h"
@@ -162,7 +163,7 @@ void ResetShapeField::ReformPlatform(DeformablePlatform& dPlat) {
     dPlat.FlashPlatform();
     ActivateBeam();
     // Through the music manager like every effect, so the sound setting silences it.
-    if (MusicManager* music = MusicManager::Instance(GetScene())) music->PlaySound(sounds::Beam);
+    if (ISoundPlayer* player = GetScene().Single<ISoundPlayer>()) player->PlaySound(sounds::Beam);
 }
 
 void ResetShapeField::ActivateBeam() { _flash = kFlashTime; }

@@ -21,7 +21,6 @@
 #include "platform/Prefabs.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
-#include "presentation/Transition.h"
 
 namespace sq::testing {
 
@@ -78,9 +77,6 @@ protected:
     Joystick* joystick = nullptr;
     TouchControls* controls = nullptr;
     InputDriver* driver = nullptr;
-
-    void SetUp() override { Transition::canClickButton = true; }
-    void TearDown() override { Transition::canClickButton = true; }
 
     static std::string DataDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -68,7 +68,7 @@ TEST_F(Controls, ASwipeLongerThanFiftyPixelsDashesAlongItsDominantAxis) {
         SCOPED_TRACE(c.degrees);
         Load("flat", {1500, kFloor + 250, 0});  // in the air, so a down swipe could dash too
         Frames(2);
-        Transition::canClickButton = c.gateOpen;
+        engine->GetInput().SetGateOpen(c.gateOpen);
         const Vec2 from{900, 400};
         const Vec2 to = from + Vec2{AtAngle(c.degrees, c.length).x, -AtAngle(c.degrees, c.length).y};
         Drive([&](int f, Input& in) {
@@ -98,7 +98,7 @@ TEST_F(Controls, AClosedGateIgnoresTheStickTheButtonsAndTheKeysButNotALift) {
     Settle();
     Drive([&](int f, Input& in) {
         if (f == 0) in.TouchEvent(1, TouchPhase::Began, StickScreen({70, 0}));
-        if (f == 5) Transition::canClickButton = false;
+        if (f == 5) engine->GetInput().SetGateOpen(false);
         if (f == 6) {
             in.TouchEvent(2, TouchPhase::Began, Screen(controls->JumpButtonUiCentre()));
             in.SetAction(Action::Jump, true);
@@ -145,8 +145,8 @@ TEST_F(Controls, WithoutControlOrBehindAClosedGateTheControlsMoveNothing) {
         const Vec2 stickFrom = StickScreen({10, 0}), stickTo = StickScreen({70, 0});
         // The gate opens again before the drag goes on, so only a press that went through it may steer.
         Drive([&](int f, Input& in) {
-            if (c.blocked == Blocked::GateClosedBeforeTouch && f == 0) Transition::canClickButton = false;
-            if (c.blocked == Blocked::GateClosedBeforeTouch && f == 2) Transition::canClickButton = true;
+            if (c.blocked == Blocked::GateClosedBeforeTouch && f == 0) engine->GetInput().SetGateOpen(false);
+            if (c.blocked == Blocked::GateClosedBeforeTouch && f == 2) engine->GetInput().SetGateOpen(true);
             if (c.gesture == Gesture::Swipe) {
                 if (f == 1) in.TouchEvent(3, TouchPhase::Began, swipeFrom);
                 if (f == 3) in.TouchEvent(3, TouchPhase::Moved, swipeTo);
@@ -154,7 +154,7 @@ TEST_F(Controls, WithoutControlOrBehindAClosedGateTheControlsMoveNothing) {
             } else {
                 if (f == 1) in.TouchEvent(1, TouchPhase::Began, stickFrom);
                 if (f == 3) in.TouchEvent(1, TouchPhase::Moved, stickTo);
-                if (c.blocked == Blocked::GateClosedWhileHeld && f == 4) Transition::canClickButton = false;
+                if (c.blocked == Blocked::GateClosedWhileHeld && f == 4) engine->GetInput().SetGateOpen(false);
             }
         });
         if (c.blocked == Blocked::ControlRemoved) player->RemoveControl();
@@ -322,14 +322,14 @@ TEST_F(Controls, ChoosingAnInputStyleStoresItAndTheControlsFollow) {
     EXPECT_EQ(dash->GetComponent<SpriteRenderer>()->color, Color(1, 1, 1, 0.6f));
 
     choose->ShowPanel();
-    EXPECT_FALSE(Transition::canClickButton);  // modal: the player's controls wait
+    EXPECT_FALSE(engine->GetInput().GateOpen());  // modal: the player's controls wait
     choose->SetInputStyleButtonDash();
     EXPECT_EQ(engine->GetPrefs().GetInt("Input Style"), 1);
     EXPECT_FALSE(swipeCheck->ActiveSelf());
     EXPECT_TRUE(dashCheck->ActiveSelf());
     EXPECT_EQ(dash->GetComponent<SpriteRenderer>()->color, Color::White());
     choose->ConfirmInputType();
-    EXPECT_TRUE(Transition::canClickButton);
+    EXPECT_TRUE(engine->GetInput().GateOpen());
     Step();
     EXPECT_FALSE(controls->SwipeStyle());
 }
