@@ -30,6 +30,8 @@ namespace sq {
 void CharacterBehaviour::OnCreate() {
     Singleton<CharacterBehaviour>::OnCreate();
     if (IsDestroyed()) return;
+    // Terrain asks its scene for the player by the view it knows.
+    GetScene().Claim<ITerrainPlayer>(*this);
 
     SquashStates.Initialize(SHAPE::Normal);
     _physics = GetComponent<Character2DPhysics>();

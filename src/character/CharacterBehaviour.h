@@ -15,6 +15,7 @@
 #include "platform/Object.h"
 #include "platform/Physics.h"
 #include "platform/Sequence.h"
+#include "terrain/ITerrainPlayer.h"
 
 namespace sq {
 
@@ -28,7 +29,7 @@ class PolygonCollider;
 class StateDump;
 class TouchControls;
 
-class CharacterBehaviour : public Singleton<CharacterBehaviour> {
+class CharacterBehaviour : public Singleton<CharacterBehaviour>, public ITerrainPlayer {
 public:
     // ---- designer fields ----
     bool Hidden = false;                // set by Hide / Show
@@ -75,9 +76,9 @@ public:
     CharacterInput* CharInput() const { return _input; }
     Joystick* GetJoystick() const;
     bool IsDead() const { return _isDead; }
-    bool IsGrounded() const;
-    Vec3 PlayerCenter() const;  // world position of the contour's centre of mass
-    Vec3 AnchorPosition() const;
+    bool IsGrounded() const override;
+    Vec3 PlayerCenter() const override;  // world position of the contour's centre of mass
+    Vec3 AnchorPosition() const override;
     bool NoDashTimerOn() const { return _noDashTimerOn; }
     // What the key-point animation should show (frame and grounded sprite names).
     const char* CurrentFrame() const { return _frame; }
@@ -90,11 +91,11 @@ public:
     void RemoveControl() { HasControl = false; }
     void NoJumpOrDash();
     void DisableMovementUntilGrounded();
-    void AddVelocity(Vec3 v);
-    void TurnOffDashing(float time);
+    void AddVelocity(Vec3 v) override;
+    void TurnOffDashing(float time) override;
     void DeactivateDashStates();
     void ResetDashStates();
-    void DeactivateDashStates(float time);
+    void DeactivateDashStates(float time) override;
     void ResetDashStatesAfterDashCoolDown();
     void NoDashTimer(float time);
     void NoMovementTimer(float time);
@@ -110,7 +111,7 @@ public:
     // ---- shape ----
     void SetPlayerShape(SHAPE shape);
     void Squash(SquashType squashType, float squashIntensity);
-    void UnSquash();
+    void UnSquash() override;
 
     // ---- appearance ----
     void Hide();
@@ -122,13 +123,29 @@ public:
     void AnimationTransitions();
 
     // ---- life ----
-    void Die(Color crystalizeColor);
+    void Die(Color crystalizeColor) override;
     void ResetPlayer();
 
     // Contact side for malleable platforms: which side of the blob presses on
     // `collider`, given the side the platform is currently deformed on.
-    COLLISIONSIDE GetCollisionSide(const Collider* collider, const MalleablePlatform& platform, Vec3& playerHitPos);
+    COLLISIONSIDE GetCollisionSide(const Collider* collider, const MalleablePlatform& platform,
+                                   Vec3& playerHitPos) override;
     COLLISIONSIDE GetCollisionSide(const Collider* collider, COLLISIONSIDE deformedSide, Vec3& playerHitPos);
+
+    // ---- the rest of soft terrain's view of the blob (ITerrainPlayer) ----
+    Object& PlayerObject() override { return GetObject(); }
+    Vec3 CenterOfMass() const override;
+    Vec2 ShapeSize() const override;
+    bool IsSquashed() const override;
+    bool MayPulse() const override;
+    bool ResetButtonPressed() const override;
+    Vec3 AdditionalOffset() const override;
+    void SetAdditionalOffset(Vec3 offset) override;
+    void MoveBody(Vec3 displacement) override;
+    void SetJumpingOffset() override;
+    void ResetCollider(bool hardReset) override;
+    void SetInResetShapeField(bool inside) override { InResetShapeField = inside; }
+    void PermitSquashing() override { AllowSquashing = true; }
 
 protected:
     // Called inside Squash with the new shape.

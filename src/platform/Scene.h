@@ -97,9 +97,11 @@ public:
 
 private:
     template <class T> Component* FindFirstComponent(bool includeInactive) const;
-    // First and Single take a component class or an interface that
-    // components implement (the sound player lower layers ask for).
+    // The lookups take a component class or an interface that components
+    // implement (the sound player and terrain's player, asked for by the
+    // layers below the classes that provide them).
     template <class T> static T* ServiceCast(Component* c);
+    template <class T> static Component* AsComponent(T& service);
     void DeliverEnable(Component* c);
     void DeliverDisable(Component* c);
     void DestroyNow(Object* object);
@@ -150,6 +152,12 @@ T* Scene::ServiceCast(Component* c) {
 }
 
 template <class T>
+Component* Scene::AsComponent(T& service) {
+    if constexpr (std::is_base_of_v<Component, T>) return &service;
+    else return dynamic_cast<Component*>(&service);
+}
+
+template <class T>
 void Scene::FindAll(std::vector<T*>& out, bool includeInactive) const {
     for (Component* c : components_) {
         if (c->IsDestroyed()) continue;
@@ -180,8 +188,9 @@ T* Scene::Single() {
 template <class T>
 bool Scene::Claim(T& component) {
     Weak<Component>& held = services_.Held(&kServiceKey<T>);
-    if (!held) held = Weak<Component>(&component);
-    return held.get() == &component;
+    Component* self = AsComponent(component);
+    if (!held) held = Weak<Component>(self);
+    return held.get() == self;
 }
 
 template <class T>

@@ -1,8 +1,9 @@
 #pragma once
 // The blob as soft terrain sees it: the few reads and calls the platforms,
 // beams and the reform pulse make on the player of their own scene,
-// gathered in one place. Every call is safe (and does nothing, or answers
-// "no player") when the scene has no player.
+// gathered in one place. They go to the scene's ITerrainPlayer (the player
+// implements it); every call is safe (and does nothing, or answers "no
+// player") when the scene has no player.
 #include "core/Enums.h"
 #include "platform/Math.h"
 
@@ -29,8 +30,6 @@ public:
     // The centre as drawn (centre of mass + the drawn offset), world space.
     static Vec3 PlayerCenter(Scene& scene);
     static bool Grounded(Scene& scene);
-    static bool IsDashing(Scene& scene);
-    static Vec3 Velocity(Scene& scene);
 
     // The drawn blob's offset (soft terrain presses it in).
     static Vec3 AdditionalOffset(Scene& scene);
