@@ -29,11 +29,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs squidge with its own data folder; returns the exit code.
+    // Runs squidge with its own data folder and the checkout's assets (the
+    // build folder may lie anywhere, so the search beside the program may
+    // find none; an --assets in `args` comes later and wins); returns the
+    // exit code.
     int Run(const std::string& args, std::string* stderrText = nullptr) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string command = std::string(SQUIDGE_BINARY) + " --data-dir " + (dir / "data").string() + " " + args +
-                              " > /dev/null 2> " + errFile;
+        std::string command = std::string(SQUIDGE_BINARY) + " --data-dir " + (dir / "data").string() +
+                              " --assets " SQUIDGE_SOURCE_DIR "/assets " + args + " > /dev/null 2> " + errFile;
         int status = std::system(command.c_str());
         if (stderrText) {
             std::ifstream in(errFile);

@@ -175,8 +175,12 @@ std::string LevelName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, Soak, ::testing::ValuesIn(ShippedLevels()), LevelName);
-// The suite stays valid while a build ships no levels yet.
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Soak);
+
+// A soak with nothing to play proves nothing: a scene list that is missing,
+// broken or empty fails here instead of passing quietly.
+TEST(SoakLevels, TheSceneListOffersLevelsToPlay) {
+    EXPECT_FALSE(ShippedLevels().empty()) << "no level in " SQUIDGE_SOURCE_DIR "/assets/scenes.json";
+}
 
 }  // namespace
 }  // namespace sq
