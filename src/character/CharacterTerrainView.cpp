@@ -4,6 +4,7 @@
 #include "character/CharacterBehaviour.h"
 #include "character/DrawCharacter.h"
 #include "character/Joystick.h"
+#include "core/GameActions.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"

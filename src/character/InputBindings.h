@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GameActions.h"
 #include "platform/Input.h"
 
 namespace sq {

@@ -6,6 +6,7 @@
 #include "character/DashDirection.h"
 #include "character/InputBindings.h"
 #include "character/Joystick.h"
+#include "core/GameActions.h"
 #include "core/StringHelper.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Object.h"
+#include "platform/Project.h"
 
 namespace sq {
 
@@ -16,7 +17,7 @@ class CameraFollow;
 
 class CameraTriggerArea : public Component {
 public:
-    std::string TriggerTag = "Player";
+    std::string TriggerTag = Project::Get().triggerTag;
 
     // ---- engine calls ----
     void OnTriggerEnter(Collider& other) override;

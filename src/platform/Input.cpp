@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Project.h"
+
 namespace sq {
 namespace {
-constexpr std::string_view kActionNames[kActionCount] = {"left", "right", "up", "down", "jump", "dash", "reset", "pause"};
-
 bool Contains(const std::vector<std::string>& list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -23,15 +23,18 @@ bool SameKey(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-std::string_view ActionName(Action action) {
-    int i = static_cast<int>(action);
-    return i >= 0 && i < kActionCount ? kActionNames[i] : std::string_view("?");
+int ActionCount() { return static_cast<int>(std::min<size_t>(Project::Get().actions.size(), kMaxActions)); }
+
+std::string_view ActionName(ActionId action) {
+    const int i = action.Value();
+    return i >= 0 && i < ActionCount() ? std::string_view(Project::Get().actions[static_cast<size_t>(i)].name)
+                                       : std::string_view("?");
 }
 
-bool ActionFromName(std::string_view name, Action& out) {
-    for (int i = 0; i < kActionCount; ++i)
-        if (kActionNames[i] == name) {
-            out = static_cast<Action>(i);
+bool ActionFromName(std::string_view name, ActionId& out) {
+    for (int i = 0; i < ActionCount(); ++i)
+        if (Project::Get().actions[static_cast<size_t>(i)].name == name) {
+            out = ActionId(i);
             return true;
         }
     return false;
@@ -40,26 +43,17 @@ bool ActionFromName(std::string_view name, Action& out) {
 Input::Input() { ResetBindings(); }
 
 void Input::ResetBindings() {
-    keys_[Index(Action::Left)] = {"Left", "A"};
-    keys_[Index(Action::Right)] = {"Right", "D"};
-    keys_[Index(Action::Up)] = {"Up", "W"};
-    keys_[Index(Action::Down)] = {"Down", "S"};
-    keys_[Index(Action::Jump)] = {"Space", "Z"};
-    keys_[Index(Action::Dash)] = {"X", "Left Shift", "Right Shift"};
-    keys_[Index(Action::Reset)] = {"R"};
-    keys_[Index(Action::Pause)] = {"Escape", "P"};
-    buttons_[Index(Action::Left)] = {"dpleft"};
-    buttons_[Index(Action::Right)] = {"dpright"};
-    buttons_[Index(Action::Up)] = {"dpup"};
-    buttons_[Index(Action::Down)] = {"dpdown"};
-    buttons_[Index(Action::Jump)] = {"a"};
-    buttons_[Index(Action::Dash)] = {"x", "b"};
-    buttons_[Index(Action::Reset)] = {"y"};
-    buttons_[Index(Action::Pause)] = {"start"};
+    for (auto& keys : keys_) keys.clear();
+    for (auto& buttons : buttons_) buttons.clear();
+    for (int i = 0; i < ActionCount(); ++i) {
+        const ActionDefinition& action = Project::Get().actions[static_cast<size_t>(i)];
+        keys_[static_cast<size_t>(i)] = action.keys;
+        buttons_[static_cast<size_t>(i)] = action.buttons;
+    }
 }
 
-void Input::Bind(Action a, std::vector<std::string> keyNames) { keys_[Index(a)] = std::move(keyNames); }
-void Input::BindButtons(Action a, std::vector<std::string> buttonNames) { buttons_[Index(a)] = std::move(buttonNames); }
+void Input::Bind(ActionId a, std::vector<std::string> keyNames) { keys_[Index(a)] = std::move(keyNames); }
+void Input::BindButtons(ActionId a, std::vector<std::string> buttonNames) { buttons_[Index(a)] = std::move(buttonNames); }
 
 void Input::BeginFrame() {
     pressed_.fill(false);
@@ -71,7 +65,7 @@ void Input::BeginFrame() {
     }
 }
 
-void Input::RefreshAction(Action a, InputDevice from) {
+void Input::RefreshAction(ActionId a, InputDevice from) {
     size_t i = Index(a);
     bool now = logical_[i] || keyCount_[i] > 0 || buttonCount_[i] > 0;
     if (now && !held_[i]) pressed_[i] = true;
@@ -80,7 +74,7 @@ void Input::RefreshAction(Action a, InputDevice from) {
     if (now) lastDevice_ = from;
 }
 
-void Input::SetAction(Action a, bool down, InputDevice from) {
+void Input::SetAction(ActionId a, bool down, InputDevice from) {
     logical_[Index(a)] = down;
     RefreshAction(a, from);
 }
@@ -96,12 +90,12 @@ void Input::KeyEvent(std::string_view keyName, bool down) {
         heldKeys_.emplace_back(keyName);
     else
         std::erase_if(heldKeys_, [&](const std::string& k) { return SameKey(k, keyName); });
-    for (int i = 0; i < kActionCount; ++i) {
+    for (int i = 0; i < ActionCount(); ++i) {
         bool bound = std::any_of(keys_[i].begin(), keys_[i].end(), [&](const std::string& k) { return SameKey(k, keyName); });
         if (!bound) continue;
         keyCount_[i] += down ? 1 : -1;
         if (keyCount_[i] < 0) keyCount_[i] = 0;
-        RefreshAction(static_cast<Action>(i), InputDevice::Keyboard);
+        RefreshAction(ActionId(i), InputDevice::Keyboard);
     }
     if (down) lastDevice_ = InputDevice::Keyboard;
 }
@@ -113,11 +107,11 @@ void Input::ButtonEvent(std::string_view buttonName, bool down) {
         heldButtons_.emplace_back(buttonName);
     else
         std::erase(heldButtons_, std::string(buttonName));
-    for (int i = 0; i < kActionCount; ++i) {
+    for (int i = 0; i < ActionCount(); ++i) {
         if (!Contains(buttons_[i], buttonName)) continue;
         buttonCount_[i] += down ? 1 : -1;
         if (buttonCount_[i] < 0) buttonCount_[i] = 0;
-        RefreshAction(static_cast<Action>(i), InputDevice::Controller);
+        RefreshAction(ActionId(i), InputDevice::Controller);
     }
     if (down) lastDevice_ = InputDevice::Controller;
 }
@@ -155,11 +149,11 @@ void Input::TouchEvent(int id, TouchPhase phase, Vec2 position) {
 }
 
 void Input::ReleaseAll() {
-    for (int i = 0; i < kActionCount; ++i) {
+    for (int i = 0; i < ActionCount(); ++i) {
         logical_[i] = false;
         keyCount_[i] = 0;
         buttonCount_[i] = 0;
-        RefreshAction(static_cast<Action>(i), lastDevice_);
+        RefreshAction(ActionId(i), lastDevice_);
     }
     heldKeys_.clear();
     heldButtons_.clear();
@@ -234,7 +228,7 @@ void ApplyScriptEvent(const InputScript::Event& e, Input& input) {
     switch (e.kind) {
         case Kind::Down:
         case Kind::Up: {
-            Action action;
+            ActionId action;
             if (ActionFromName(e.key, action))
                 input.SetAction(action, e.kind == Kind::Down);
             else

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -16,10 +17,28 @@
 
 namespace sq {
 
-enum class Action : int { Left, Right, Up, Down, Jump, Dash, Reset, Pause, Count };
-constexpr int kActionCount = static_cast<int>(Action::Count);
-std::string_view ActionName(Action action);
-bool ActionFromName(std::string_view name, Action& out);
+// An input action by its number. The game names its actions with an
+// enumeration of its own and gives each its name and default bindings in
+// the Project; any enumeration converts.
+class ActionId {
+public:
+    constexpr ActionId() = default;
+    template <class E>
+        requires std::is_enum_v<E>
+    constexpr ActionId(E action) : value_(static_cast<int>(action)) {}
+    constexpr explicit ActionId(int value) : value_(value) {}
+    constexpr int Value() const { return value_; }
+    bool operator==(const ActionId&) const = default;
+
+private:
+    int value_ = 0;
+};
+// Room for the game's actions; the project defines at most this many.
+constexpr int kMaxActions = 32;
+// The actions the project defines, numbered 0..ActionCount()-1.
+int ActionCount();
+std::string_view ActionName(ActionId action);  // "?" for a number the project does not define
+bool ActionFromName(std::string_view name, ActionId& out);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 enum class InputDevice { None, Touch, Keyboard, Controller };
@@ -37,9 +56,9 @@ public:
     Input();
 
     // ---- reading (gameplay) ----
-    bool Held(Action a) const { return held_[Index(a)]; }
-    bool Pressed(Action a) const { return pressed_[Index(a)]; }    // went down this frame
-    bool Released(Action a) const { return released_[Index(a)]; }  // went up this frame
+    bool Held(ActionId a) const { return held_[Index(a)]; }
+    bool Pressed(ActionId a) const { return pressed_[Index(a)]; }    // went down this frame
+    bool Released(ActionId a) const { return released_[Index(a)]; }  // went up this frame
     // Controller stick (or d-pad) in -1..1, y up, dead zone applied.
     Vec2 Stick() const { return stick_; }
     // Active touches this frame; an ended touch is listed once, in phase Ended.
@@ -57,17 +76,17 @@ public:
 
     // ---- bindings: key names as SDL spells them ("Left", "A", "Space"),
     // controller buttons as "a", "b", "x", "y", "dpleft", "start" ... ----
-    void Bind(Action a, std::vector<std::string> keyNames);
-    void BindButtons(Action a, std::vector<std::string> buttonNames);
-    const std::vector<std::string>& Bindings(Action a) const { return keys_[Index(a)]; }
-    const std::vector<std::string>& ButtonBindings(Action a) const { return buttons_[Index(a)]; }
-    void ResetBindings();  // arrows/WASD, Space/Z jump, X/Shift dash, R reset, Escape/P pause
+    void Bind(ActionId a, std::vector<std::string> keyNames);
+    void BindButtons(ActionId a, std::vector<std::string> buttonNames);
+    const std::vector<std::string>& Bindings(ActionId a) const { return keys_[Index(a)]; }
+    const std::vector<std::string>& ButtonBindings(ActionId a) const { return buttons_[Index(a)]; }
+    void ResetBindings();  // the project's default keys and buttons
 
     // ---- feeding (devices, scripts, tests) ----
     // Starts a new frame: clears pressed/released, ages touches.
     void BeginFrame();
     // Logical action, bypassing bindings (scripts, tests).
-    void SetAction(Action a, bool down, InputDevice from = InputDevice::Keyboard);
+    void SetAction(ActionId a, bool down, InputDevice from = InputDevice::Keyboard);
     void KeyEvent(std::string_view keyName, bool down);
     void ButtonEvent(std::string_view buttonName, bool down);
     void StickEvent(Vec2 value);  // raw, before the dead zone
@@ -79,18 +98,18 @@ public:
     static constexpr float kStickDeadZone = 0.2f;
 
 private:
-    static size_t Index(Action a) { return static_cast<size_t>(a); }
-    void RefreshAction(Action a, InputDevice from);
+    static size_t Index(ActionId a) { return static_cast<size_t>(a.Value()); }
+    void RefreshAction(ActionId a, InputDevice from);
 
-    std::array<bool, kActionCount> held_{};
-    std::array<bool, kActionCount> pressed_{};
-    std::array<bool, kActionCount> released_{};
+    std::array<bool, kMaxActions> held_{};
+    std::array<bool, kMaxActions> pressed_{};
+    std::array<bool, kMaxActions> released_{};
     // Why each action is held: logical, keys, buttons (any one holds it).
-    std::array<bool, kActionCount> logical_{};
-    std::array<int, kActionCount> keyCount_{};
-    std::array<int, kActionCount> buttonCount_{};
-    std::array<std::vector<std::string>, kActionCount> keys_;
-    std::array<std::vector<std::string>, kActionCount> buttons_;
+    std::array<bool, kMaxActions> logical_{};
+    std::array<int, kMaxActions> keyCount_{};
+    std::array<int, kMaxActions> buttonCount_{};
+    std::array<std::vector<std::string>, kMaxActions> keys_;
+    std::array<std::vector<std::string>, kMaxActions> buttons_;
     std::vector<std::string> heldKeys_;
     std::vector<std::string> heldButtons_;
     std::vector<Touch> touches_;
@@ -102,7 +121,7 @@ private:
 };
 
 // A text script of input by frame (0 = the first frame run), one event a line:
-//   FRAME down|up KEY            logical key (left right up down jump dash reset pause) or a key name
+//   FRAME down|up KEY            an action by its project name ("jump") or a key name
 //   FRAME touch-down|touch-move|touch-up ID X Y    screen pixels
 //   # comment
 class InputScript {

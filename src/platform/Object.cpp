@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Project.h"
 #include "platform/Scene.h"
 
 namespace sq {
@@ -23,27 +24,29 @@ Vec2 Rotate(Vec2 v, float degrees) {
 
 float SafeInverse(float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; }
 
-struct LayerName {
+// The engine's own layers; the game names the rest in its Project.
+struct EngineLayer {
     int index;
     std::string_view name;
 };
-constexpr LayerName kLayerNames[] = {
-    {0, "Default"}, {1, "TransparentFX"}, {2, "IgnoreRaycast"}, {4, "Water"},   {5, "UI"},
-    {8, "Platform"}, {9, "Player"},       {10, "Tool"},        {11, "Trigger"}, {12, "Background"},
-};
+constexpr EngineLayer kEngineLayers[] = {{0, "Default"}, {1, "TransparentFX"}, {2, "IgnoreRaycast"}, {5, "UI"}};
 
 }  // namespace
 
 // ---- Layers ----
 
 int Layers::NameToLayer(std::string_view name) {
-    for (const auto& entry : kLayerNames)
+    for (const auto& entry : kEngineLayers)
+        if (entry.name == name) return entry.index;
+    for (const LayerDefinition& entry : Project::Get().layers)
         if (entry.name == name) return entry.index;
     return -1;
 }
 
 std::string_view Layers::LayerToName(int layer) {
-    for (const auto& entry : kLayerNames)
+    for (const auto& entry : kEngineLayers)
+        if (entry.index == layer) return entry.name;
+    for (const LayerDefinition& entry : Project::Get().layers)
         if (entry.index == layer) return entry.name;
     return {};
 }

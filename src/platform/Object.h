@@ -100,9 +100,9 @@ class Layers {
 public:
     static constexpr int kDefault = 0;
     static constexpr int kCount = 32;
-    // -1 when unknown. The built-in table: Default 0, TransparentFX 1,
-    // IgnoreRaycast 2, Water 4, UI 5, Platform 8, Player 9, Tool 10,
-    // Trigger 11, Background 12.
+    // -1 when unknown. The engine's own layers are Default 0,
+    // TransparentFX 1, IgnoreRaycast 2 and UI 5; the game names the rest in
+    // its Project.
     static int NameToLayer(std::string_view name);
     static std::string_view LayerToName(int layer);
     // Bits of the named layers; unknown names add nothing.

@@ -49,7 +49,7 @@ struct Mesh {
 
 class SortingLayers {
 public:
-    // Back to front: "Background", "Default", "Platform", "Player", "Foreground", "UI".
+    // Back to front as the game's Project lists them.
     // Unknown names sort as "Default".
     static int Order(std::string_view layerName);
 };

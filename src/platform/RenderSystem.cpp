@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/Project.h"
 #include "platform/Render.h"
 #include "platform/RenderCaches.h"
 #include "platform/Scene.h"
@@ -432,7 +433,7 @@ RenderSystem::RenderSystem(bool headless, int width, int height, const std::stri
         }
         s.startedVideo = true;
     }
-    s.window = SDL_CreateWindow("Squidge", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    s.window = SDL_CreateWindow(Project::Get().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE);
     if (!s.window) {
         Log::Error(std::string("Render: cannot open the window: ") + SDL_GetError());

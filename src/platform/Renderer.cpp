@@ -1,6 +1,7 @@
 #include <array>
 
 #include "platform/Engine.h"
+#include "platform/Project.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 
@@ -27,11 +28,13 @@ const std::string& Material::GetTexture(std::string_view key) const {
 // ---- SortingLayers ----
 
 int SortingLayers::Order(std::string_view layerName) {
-    static constexpr std::array<std::string_view, 6> kBackToFront = {"Background", "Default", "Platform",
-                                                                     "Player",     "Foreground", "UI"};
-    for (size_t i = 0; i < kBackToFront.size(); ++i)
-        if (kBackToFront[i] == layerName) return static_cast<int>(i);
-    return 1;  // "Default"
+    const std::vector<std::string>& backToFront = Project::Get().sortingLayers;
+    int defaultOrder = 0;
+    for (size_t i = 0; i < backToFront.size(); ++i) {
+        if (backToFront[i] == layerName) return static_cast<int>(i);
+        if (backToFront[i] == "Default") defaultOrder = static_cast<int>(i);
+    }
+    return defaultOrder;
 }
 
 // ---- Renderer ----

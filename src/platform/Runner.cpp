@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/LevelLoader.h"
 #include "platform/Log.h"
+#include "platform/Project.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
@@ -22,6 +23,9 @@
 
 namespace sq {
 namespace {
+
+// The program's name in its messages: the game's.
+const char* Program() { return Project::Get().name.c_str(); }
 
 constexpr const char* kUsage = R"(usage: squidge [options]
 
@@ -76,7 +80,7 @@ std::string Parse(int argc, char** argv, Options& o, bool& exitNow, int& exitCod
             exitCode = 0;
             return {};
         } else if (arg == "--version") {
-            std::printf("squidge %s\n", SQUIDGE_VERSION);
+            std::printf("%s %s\n", Program(), SQUIDGE_VERSION);
             exitNow = true;
             exitCode = 0;
             return {};
@@ -135,8 +139,8 @@ std::string Parse(int argc, char** argv, Options& o, bool& exitNow, int& exitCod
 class Recorder {
 public:
     void Capture(uint64_t frame, const Input& input) {
-        for (int i = 0; i < kActionCount; ++i) {
-            auto a = static_cast<Action>(i);
+        for (int i = 0; i < ActionCount(); ++i) {
+            const ActionId a(i);
             if (input.Pressed(a)) lines_ += std::to_string(frame) + " down " + std::string(ActionName(a)) + "\n";
             if (input.Released(a)) lines_ += std::to_string(frame) + " up " + std::string(ActionName(a)) + "\n";
         }
@@ -155,7 +159,7 @@ public:
     const std::string& Text() const { return lines_; }
 
 private:
-    std::string lines_ = "# recorded by squidge --record\n";
+    std::string lines_ = "# recorded by " + Project::Get().name + " --record\n";
 };
 
 bool WriteDump(Engine& engine, const std::string& path) {
@@ -163,7 +167,7 @@ bool WriteDump(Engine& engine, const std::string& path) {
     engine.Dump(root);
     auto written = WriteFileAtomic(path, root.ToJson(2) + "\n");
     if (!written.ok()) {
-        std::fprintf(stderr, "squidge: cannot write the state dump: %s\n", written.error().Describe().c_str());
+        std::fprintf(stderr, "%s: cannot write the state dump: %s\n", Program(), written.error().Describe().c_str());
         return false;
     }
     return true;
@@ -177,7 +181,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
     int exitCode = 0;
     std::string error = Parse(argc, argv, o, exitNow, exitCode);
     if (!error.empty()) {
-        std::fprintf(stderr, "squidge: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", Program(), error.c_str());
         return 2;
     }
     if (exitNow) return exitCode;
@@ -188,7 +192,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
         Engine engine(o.engine);
         std::vector<Error> errors = ValidateAssets(engine.AssetsDir());
         for (const Error& e : errors) std::fprintf(stderr, "%s\n", e.Describe().c_str());
-        if (errors.empty()) std::printf("squidge: every asset is valid\n");
+        if (errors.empty()) std::printf("%s: every asset is valid\n", Program());
         return errors.empty() ? 0 : 1;
     }
 
@@ -196,7 +200,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
     if (!o.input.empty()) {
         auto loaded = InputScript::Load(o.input);
         if (!loaded.ok()) {
-            std::fprintf(stderr, "squidge: %s\n", loaded.error().Describe().c_str());
+            std::fprintf(stderr, "%s: %s\n", Program(), loaded.error().Describe().c_str());
             return 2;
         }
         script = std::move(loaded.value());
@@ -205,14 +209,14 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
         std::error_code ec;
         std::filesystem::create_directories(o.screenshotDir, ec);
         if (ec) {
-            std::fprintf(stderr, "squidge: cannot create %s: %s\n", o.screenshotDir.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "%s: cannot create %s: %s\n", Program(), o.screenshotDir.c_str(), ec.message().c_str());
             return 2;
         }
     }
 
     Engine engine(o.engine);
     if (!engine.GetRender().Ok()) {
-        std::fprintf(stderr, "squidge: no display could be opened (try --headless)\n");
+        std::fprintf(stderr, "%s: no display could be opened (try --headless)\n", Program());
         return 1;
     }
     if (setup) setup(engine);
@@ -221,7 +225,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
     std::string first = o.level;
     if (first.empty()) {
         if (engine.SceneNames().empty()) {
-            std::fprintf(stderr, "squidge: the scene list is empty (%s/scenes.json)\n", engine.AssetsDir().c_str());
+            std::fprintf(stderr, "%s: the scene list is empty (%s/scenes.json)\n", Program(), engine.AssetsDir().c_str());
             return 1;
         }
         first = engine.SceneNames().front();
@@ -269,14 +273,14 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
 
     int code = 0;
     if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot)) {
-        std::fprintf(stderr, "squidge: cannot write the screenshot %s\n", o.screenshot.c_str());
+        std::fprintf(stderr, "%s: cannot write the screenshot %s\n", Program(), o.screenshot.c_str());
         code = 1;
     }
     if (!o.dump.empty() && !WriteDump(engine, o.dump)) code = 1;
     if (recording) {
         auto written = WriteFileAtomic(o.record, recorder.Text());
         if (!written.ok()) {
-            std::fprintf(stderr, "squidge: cannot write the recording: %s\n", written.error().Describe().c_str());
+            std::fprintf(stderr, "%s: cannot write the recording: %s\n", Program(), written.error().Describe().c_str());
             code = 1;
         }
     }

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Project.h"
+
 namespace sq {
 namespace {
 
@@ -49,10 +51,10 @@ void InjectWriteFault(WriteFault fault) { g_nextFault = fault; }
 
 std::string DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/squidge";
+    if (xdg && *xdg) return std::string(xdg) + "/" + Project::Get().name;
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/squidge";
-    return "squidge-data";
+    if (home && *home) return std::string(home) + "/.local/share/" + Project::Get().name;
+    return Project::Get().name + "-data";
 }
 
 bool EnsureDirectory(const std::string& path) {

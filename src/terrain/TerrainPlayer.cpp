@@ -1,5 +1,6 @@
 #include "terrain/TerrainPlayer.h"
 
+#include "core/GameActions.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"

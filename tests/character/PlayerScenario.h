@@ -16,6 +16,7 @@
 #include "character/CharacterInput.h"
 #include "character/Joystick.h"
 #include "character/TouchControls.h"
+#include "core/GameActions.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Prefabs.h"

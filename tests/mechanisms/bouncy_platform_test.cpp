@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameActions.h"
 #include "mechanisms/BouncyPlatform.h"
 #include "mechanisms/MechanismScenario.h"
 

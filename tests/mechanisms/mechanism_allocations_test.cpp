@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "core/GameActions.h"
 #include "mechanisms/MechanismScenario.h"
 
 namespace sq::testing {

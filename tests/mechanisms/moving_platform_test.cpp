@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameActions.h"
 #include "mechanisms/MechanismScenario.h"
 #include "mechanisms/MovementPause.h"
 #include "mechanisms/MovingBehaviour.h"

@@ -1,6 +1,7 @@
 // Events that change their handler list while raised, and input scripts.
 #include <gtest/gtest.h>
 
+#include "core/GameActions.h"
 #include "platform/Event.h"
 #include "platform/Input.h"
 

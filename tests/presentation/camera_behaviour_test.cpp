@@ -11,6 +11,7 @@
 #include "character/CharacterBehaviour.h"
 #include "character/CharacterCollisionManager.h"
 #include "character/CharacterInput.h"
+#include "core/GameActions.h"
 #include "platform/CameraFollow.h"
 #include "platform/CameraInfluenceTrigger.h"
 #include "platform/CameraOverride.h"
