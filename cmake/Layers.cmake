@@ -11,15 +11,21 @@
 # test executables share one copy of the game instead of each holding all
 # of it.
 
+# A table line, "<prefix>name: other other ...", into the name and the list.
+function(squidge_layer_line line prefix name_var list_var)
+  string(REGEX MATCH "^${prefix}([a-z]+):(.*)$" unused "${line}")
+  set(${name_var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  string(STRIP "${CMAKE_MATCH_2}" others)
+  separate_arguments(others UNIX_COMMAND "${others}")
+  set(${list_var} ${others} PARENT_SCOPE)
+endfunction()
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/layers.txt)
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/layers.txt layer_lines REGEX "^[a-z]+:")
 set(SQUIDGE_LAYERS)
 set(SQUIDGE_LIBRARY_LAYERS)  # the layers with sources of their own
 foreach(line IN LISTS layer_lines)
-  string(REGEX MATCH "^([a-z]+):(.*)$" unused "${line}")
-  set(layer ${CMAKE_MATCH_1})
-  string(STRIP "${CMAKE_MATCH_2}" below)
-  separate_arguments(below UNIX_COMMAND "${below}")
+  squidge_layer_line("${line}" "" layer below)
   foreach(dependency IN LISTS below)
     if(NOT dependency IN_LIST SQUIDGE_LAYERS)
       message(FATAL_ERROR "src/layers.txt: ${layer} builds on ${dependency}, which is not listed above it")
@@ -59,10 +65,7 @@ endforeach()
 # above it gets that include root, privately, and nothing more.
 file(STRINGS ${CMAKE_SOURCE_DIR}/src/layers.txt debt_lines REGEX "^not-yet [a-z]+:")
 foreach(line IN LISTS debt_lines)
-  string(REGEX MATCH "^not-yet ([a-z]+):(.*)$" unused "${line}")
-  set(layer ${CMAKE_MATCH_1})
-  string(STRIP "${CMAKE_MATCH_2}" above)
-  separate_arguments(above UNIX_COMMAND "${above}")
+  squidge_layer_line("${line}" "not-yet " layer above)
   foreach(other IN LISTS above)
     target_include_directories(sq_${layer} PRIVATE ${CMAKE_BINARY_DIR}/layers/${other})
   endforeach()
