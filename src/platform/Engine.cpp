@@ -25,6 +25,7 @@
 #include "platform/Storage.h"
 #include "platform/Vibrator.h"
 #include "platform/WallClock.h"
+#include "platform/UiSystem.h"
 
 namespace sq {
 namespace {
@@ -66,6 +67,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     physics_ = std::make_unique<Physics>();
     audio_ = std::make_unique<Audio>(options_.audio);
     render_ = std::make_unique<RenderSystem>(options_.headless, options_.width, options_.height, assetsDir_);
+    ui_ = std::make_unique<UiSystem>(*input_, *render_);
     scene_ = std::make_unique<Scene>(*this);
     ReadSceneList();
 }
@@ -74,6 +76,7 @@ Engine::~Engine() {
     // The scene first: its components unregister from the services.
     sequences_->Clear();
     scene_.reset();
+    ui_.reset();
     render_.reset();
     audio_.reset();
     physics_.reset();
@@ -179,6 +182,7 @@ void Engine::Step(float dt) {
     time_.unscaledTime += unscaled;
 
     scene_->RunFirstFrames();
+    ui_->Update(unscaled);
     scene_->RunFrame();
     sequences_->Advance(scaled, unscaled);
     scene_->RunAfterFrame();

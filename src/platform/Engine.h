@@ -2,7 +2,8 @@
 // The engine: owns the scene and every service, and runs frames in the fixed
 // order gameplay relies on:
 //   input; zero or more physics steps (OnPhysicsStep on every component, then
-//   trigger enter/stay/leave); first-frame calls; OnFrame; timed sequences;
+//   trigger enter/stay/leave); first-frame calls; the interface (layout,
+//   presses, focus); OnFrame; timed sequences;
 //   OnAfterFrame; render; end-of-frame destruction and scene loads.
 //
 // A component reaches the services of the engine it lives in through its
@@ -29,6 +30,7 @@ class Random;
 class Sequences;
 class Vibrator;
 class WallClock;
+class UiSystem;
 class StateDump;
 class Object;
 class InputScript;
@@ -64,6 +66,7 @@ public:
     Sequences& GetSequences() { return *sequences_; }
     Vibrator& GetVibrator() { return *vibrator_; }
     WallClock& GetClock() { return *clock_; }
+    UiSystem& GetUi() { return *ui_; }
 
     const std::string& AssetsDir() const { return assetsDir_; }
     const std::string& DataDir() const { return dataDir_; }
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<Sequences> sequences_;
     std::unique_ptr<Vibrator> vibrator_;
     std::unique_ptr<WallClock> clock_;
+    std::unique_ptr<UiSystem> ui_;
     std::vector<std::string> sceneNames_;
     std::vector<std::string> scenePaths_;
     std::string pendingScene_;

@@ -83,6 +83,8 @@ bool Input::KeyHeld(std::string_view keyName) const {
     return std::any_of(heldKeys_.begin(), heldKeys_.end(), [&](const std::string& k) { return SameKey(k, keyName); });
 }
 
+bool Input::ButtonHeld(std::string_view buttonName) const { return Contains(heldButtons_, buttonName); }
+
 void Input::KeyEvent(std::string_view keyName, bool down) {
     bool wasHeld = KeyHeld(keyName);
     if (down == wasHeld) return;  // key repeat

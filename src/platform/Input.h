@@ -66,6 +66,14 @@ public:
     InputDevice LastDevice() const { return lastDevice_; }
     bool ControllerConnected() const { return controllers_ > 0; }
     bool KeyHeld(std::string_view keyName) const;  // raw key by name, e.g. "F1"
+    bool ButtonHeld(std::string_view buttonName) const;  // raw controller button, e.g. "a"
+
+    // ---- the input gate: closed while something (a modal panel) holds it
+    // shut; controls that obey it ignore input meanwhile. Closes nest: each
+    // CloseGate is undone by one OpenGate. ----
+    bool GateOpen() const { return gateClosers_ == 0; }
+    void CloseGate() { ++gateClosers_; }
+    void OpenGate() { if (gateClosers_ > 0) --gateClosers_; }
 
     // ---- the input gate: closed while a screen transition runs and while a
     // modal panel is open. Menus and the player's controls ignore presses
@@ -116,6 +124,7 @@ private:
     Vec2 stick_;
     Vec2 stickRaw_;
     int controllers_ = 0;
+    int gateClosers_ = 0;
     InputDevice lastDevice_ = InputDevice::None;
     bool gateOpen_ = true;
 };

@@ -158,6 +158,15 @@ public:
         Geometry(positions, colors, uvs, vertexCount, indices, indexCount, texture);
     }
     virtual void Text(const std::string& text, Vec2 position, float size, Color color, TextAlign align, bool bold) = 0;
+    // A block of text inside `box`: broken into lines at the box's width
+    // when `wrap`, aligned across by `align` and up and down by `vertical`
+    // (0 bottom, 0.5 middle, 1 top). Returns the block's size in units.
+    virtual Vec2 TextBox(const std::string& text, const Bounds& box, float size, Color color, TextAlign align,
+                         float vertical, bool bold, bool wrap) = 0;
+    // Limits drawing to `box` until called with null (scroll views).
+    virtual void SetClip(const Bounds* box) = 0;
+    // Pixel size of a texture in assets; false when it cannot be loaded.
+    virtual bool TextureSize(const std::string& texture, int& width, int& height) = 0;
     // Scratch buffers that persist across frames, so drawing allocates nothing.
     std::vector<Vec2> scratchPositions;
     std::vector<Color> scratchColors;

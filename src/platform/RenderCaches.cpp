@@ -18,6 +18,8 @@ namespace {
 constexpr int kMaxTextPixelHeight = 512;
 // Only used to measure the font's line height per point once.
 constexpr int kProbePointSize = 64;
+// Wider than any output the renderer makes.
+constexpr int kMaxWrapPixels = 16384;
 
 // The game's own copy in assets/fonts wins; otherwise the system's DejaVu
 // (fonts-dejavu-core on Debian).
@@ -40,13 +42,14 @@ std::string FindFont(const std::string& assetsDir, const char* file) {
     return {};
 }
 
-uint64_t HashText(std::string_view text, int pixelHeight, bool bold, TextAlign align) {
+uint64_t HashText(std::string_view text, int pixelHeight, bool bold, TextAlign align, int wrapPixels) {
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ull;
     }
-    h ^= static_cast<uint64_t>(pixelHeight) << 8 | (bold ? 1u : 0u) << 4 | static_cast<uint64_t>(align);
+    h ^= static_cast<uint64_t>(wrapPixels) << 24 | static_cast<uint64_t>(pixelHeight) << 8 | (bold ? 1u : 0u) << 4 |
+         static_cast<uint64_t>(align);
     h *= 1099511628211ull;
     return h;
 }
@@ -134,13 +137,15 @@ TTF_Font* TextCache::FontFor(bool bold, int pixelHeight) {
 }
 
 const CachedTexture* TextCache::Get(SDL_Renderer* renderer, std::string_view text, int pixelHeight, bool bold,
-                                    TextAlign align, bool& rasterised) {
+                                    TextAlign align, bool& rasterised, int wrapPixels) {
     rasterised = false;
     if (text.empty() || pixelHeight < 1) return nullptr;
     pixelHeight = std::min(pixelHeight, kMaxTextPixelHeight);
-    const uint64_t hash = HashText(text, pixelHeight, bold, align);
+    wrapPixels = std::clamp(wrapPixels, 0, kMaxWrapPixels);
+    const uint64_t hash = HashText(text, pixelHeight, bold, align, wrapPixels);
     for (Entry& e : entries_) {
-        if (e.hash == hash && e.pixelHeight == pixelHeight && e.bold == bold && e.align == align && e.text == text) {
+        if (e.hash == hash && e.pixelHeight == pixelHeight && e.bold == bold && e.align == align &&
+            e.wrapPixels == wrapPixels && e.text == text) {
             e.lastUsed = frame_;
             return e.image.texture ? &e.image : nullptr;
         }
@@ -161,6 +166,7 @@ const CachedTexture* TextCache::Get(SDL_Renderer* renderer, std::string_view tex
     slot->pixelHeight = pixelHeight;
     slot->bold = bold;
     slot->align = align;
+    slot->wrapPixels = wrapPixels;
     slot->lastUsed = frame_;
     rasterised = true;
 
@@ -170,9 +176,10 @@ const CachedTexture* TextCache::Get(SDL_Renderer* renderer, std::string_view tex
                                                               : TTF_WRAPPED_ALIGN_CENTER);
     // Rasterised white; the draw tints it with the text's colour.
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = slot->text.find('\n') == std::string::npos
+    SDL_Surface* surface = slot->text.find('\n') == std::string::npos && wrapPixels == 0
                                ? TTF_RenderUTF8_Blended(font, slot->text.c_str(), white)
-                               : TTF_RenderUTF8_Blended_Wrapped(font, slot->text.c_str(), white, 0);
+                               : TTF_RenderUTF8_Blended_Wrapped(font, slot->text.c_str(), white,
+                                                                static_cast<Uint32>(wrapPixels));
     if (!surface) return nullptr;  // nothing drawable (only spaces, or bad bytes); remembered as empty
     slot->image.texture = SDL_CreateTextureFromSurface(renderer, surface);
     slot->image.width = surface->w;

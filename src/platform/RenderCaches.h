@@ -51,8 +51,9 @@ public:
 
     // Null when no font could be opened (logged once) or the text is empty.
     // `rasterised` is set when this call had to render the text.
+    // `wrapPixels` above 0 breaks lines at that width.
     const CachedTexture* Get(SDL_Renderer* renderer, std::string_view text, int pixelHeight, bool bold,
-                             TextAlign align, bool& rasterised);
+                             TextAlign align, bool& rasterised, int wrapPixels = 0);
     void BeginFrame() { ++frame_; }
     void Clear();  // drops every texture (the SDL_Renderer is being replaced)
     size_t Size() const { return entries_.size(); }
@@ -64,6 +65,7 @@ private:
         int pixelHeight = 0;
         bool bold = false;
         TextAlign align = TextAlign::Center;
+        int wrapPixels = 0;
         uint64_t lastUsed = 0;
         CachedTexture image;
     };

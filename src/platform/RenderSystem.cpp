@@ -192,6 +192,57 @@ public:
         Submit(image->texture, kQuad, 6);
     }
 
+    Vec2 TextBox(const std::string& text, const Bounds& box, float size, Color color, TextAlign align, float vertical,
+                 bool bold, bool wrap) override {
+        const int pixelHeight = static_cast<int>(std::lround(size * view_.scale));
+        const Vec2 boxSize = box.Size() * view_.scale;
+        const int wrapPixels = wrap ? std::max(1, static_cast<int>(std::floor(boxSize.x))) : 0;
+        bool rasterised = false;
+        const CachedTexture* image = texts_.Get(renderer_, text, pixelHeight, bold, align, rasterised, wrapPixels);
+        if (rasterised) ++stats_.textRenders;
+        if (!image) return {};
+        const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+        const Vec2 topLeft = view_.ToScreen({box.min.x, box.max.y});
+        const float spareX = boxSize.x - w, spareY = boxSize.y - h;
+        const float across = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 1 : 0.5f;
+        const float left = std::round(topLeft.x + spareX * across);
+        const float top = std::round(topLeft.y + spareY * (1 - Clamp01(vertical)));
+        if (left > static_cast<float>(width_) || top > static_cast<float>(height_) || left + w < 0 || top + h < 0) {
+            ++stats_.culled;
+            return Vec2{w, h} / view_.scale;
+        }
+        const SDL_Color tint = ToSdl(color);
+        vertices_.resize(4);
+        vertices_[0] = {{left, top}, tint, {0, 0}};
+        vertices_[1] = {{left + w, top}, tint, {1, 0}};
+        vertices_[2] = {{left + w, top + h}, tint, {1, 1}};
+        vertices_[3] = {{left, top + h}, tint, {0, 1}};
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        Submit(image->texture, kQuad, 6);
+        return Vec2{w, h} / view_.scale;
+    }
+
+    void SetClip(const Bounds* box) override {
+        if (!box) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            return;
+        }
+        const Vec2 a = view_.ToScreen({box->min.x, box->max.y});
+        const Vec2 b = view_.ToScreen({box->max.x, box->min.y});
+        const int x = static_cast<int>(std::floor(a.x)), y = static_cast<int>(std::floor(a.y));
+        // An empty clip would mean "no clip" to SDL: keep at least nothing visible.
+        const SDL_Rect rect{x, y, std::max(1, static_cast<int>(std::ceil(b.x)) - x),
+                            std::max(1, static_cast<int>(std::ceil(b.y)) - y)};
+        SDL_RenderSetClipRect(renderer_, &rect);
+    }
+
+    bool TextureSize(const std::string& texture, int& width, int& height) override {
+        const CachedTexture& t = textures_.Get(renderer_, texture);
+        width = t.width;
+        height = t.height;
+        return t.texture != nullptr;
+    }
+
 private:
     struct Image {
         SDL_Texture* texture = nullptr;

@@ -1,0 +1,91 @@
+#include "platform/UiRect.h"
+
+#include <algorithm>
+
+#include "platform/Registry.h"
+#include "platform/UiCanvas.h"
+
+namespace sq {
+
+void UiRect::OnCreate() {
+    const int ui = Layers::NameToLayer("UI");
+    if (ui >= 0) GetObject().SetLayer(ui);
+}
+
+UiCanvas* UiRect::Canvas() const { return GetComponentInParent<UiCanvas>(); }
+
+UiRect* UiRect::ParentRect() const {
+    for (Object* o = GetObject().Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<UiCanvas>()) return nullptr;  // the canvas's own rect is the content rect
+        if (UiRect* r = o->GetComponent<UiRect>()) return r;
+    }
+    return nullptr;
+}
+
+Bounds UiRect::Rect() const {
+    const UiCanvas* canvas = Canvas();
+    const UiRect* parent = ParentRect();
+    Bounds p = parent ? parent->Rect() : canvas ? canvas->ContentRect() : Bounds{{0, 0}, {0, 0}};
+    const float s = canvas ? canvas->Scale() : 1;
+    const Vec2 span = p.Size();
+    const Vec2 a0 = p.min + Vec2{span.x * AnchorMin.x, span.y * AnchorMin.y};
+    const Vec2 a1 = p.min + Vec2{span.x * AnchorMax.x, span.y * AnchorMax.y};
+    const Vec2 size = (a1 - a0) + Size * s;
+    const Vec2 pivotAt = a0 + Vec2{(a1 - a0).x * Pivot.x, (a1 - a0).y * Pivot.y} + Position * s;
+    const Vec2 min = pivotAt - Vec2{size.x * Pivot.x, size.y * Pivot.y};
+    return {min, min + size};
+}
+
+Bounds UiRect::DrawRect() const {
+    Bounds r = Rect();
+    if (Scale == 1) return r;
+    const Vec2 pivot = r.min + Vec2{r.Size().x * Pivot.x, r.Size().y * Pivot.y};
+    return {pivot + (r.min - pivot) * Scale, pivot + (r.max - pivot) * Scale};
+}
+
+bool UiRect::ClipRect(Bounds& out) const {
+    bool clipped = false;
+    for (const UiRect* r = ParentRect(); r; r = r->ParentRect()) {
+        if (!r->ClipChildren) continue;
+        const Bounds c = r->Rect();
+        if (!clipped) {
+            out = c;
+        } else {
+            out.min = {std::max(out.min.x, c.min.x), std::max(out.min.y, c.min.y)};
+            out.max = {std::min(out.max.x, c.max.x), std::min(out.max.y, c.max.y)};
+            out.max = {std::max(out.max.x, out.min.x), std::max(out.max.y, out.min.y)};
+        }
+        clipped = true;
+    }
+    return clipped;
+}
+
+bool UiRect::Hit(Vec2 ui) const {
+    if (!DrawRect().Contains(ui)) return false;
+    Bounds clip;
+    return !ClipRect(clip) || clip.Contains(ui);
+}
+
+void UiRect::Anchor(Vec2 at, Vec2 position, Vec2 size) {
+    AnchorMin = AnchorMax = Pivot = at;
+    Position = position;
+    Size = size;
+}
+
+void UiRect::Stretch(float inset) {
+    AnchorMin = {0, 0};
+    AnchorMax = {1, 1};
+    Pivot = {0.5f, 0.5f};
+    Position = {0, 0};
+    Size = {-2 * inset, -2 * inset};
+}
+
+static const auto kUiRectType = ComponentType<UiRect>("UiRect")
+                                    .Field("AnchorMin", &UiRect::AnchorMin)
+                                    .Field("AnchorMax", &UiRect::AnchorMax)
+                                    .Field("Pivot", &UiRect::Pivot)
+                                    .Field("Position", &UiRect::Position)
+                                    .Field("Size", &UiRect::Size)
+                                    .Field("ClipChildren", &UiRect::ClipChildren);
+
+}  // namespace sq

@@ -1,0 +1,47 @@
+#pragma once
+// Where an interface element sits: a rectangle anchored to its parent's
+// (the parent UiRect, or the canvas's content rectangle), the way phone
+// layouts are made. AnchorMin/AnchorMax pick a point or a span of the
+// parent (0..1 each way); Size is added to that span and Position moves the
+// pivot from the anchors' point, both in canvas units.
+//
+// The object goes to the "UI" layer, so its renderers draw in screen space.
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace sq {
+
+class UiCanvas;
+
+class UiRect : public Component {
+public:
+    // ---- designer fields ----
+    Vec2 AnchorMin{0.5f, 0.5f};
+    Vec2 AnchorMax{0.5f, 0.5f};
+    Vec2 Pivot{0.5f, 0.5f};
+    Vec2 Position{0, 0};     // canvas units
+    Vec2 Size{100, 100};     // canvas units, added to the anchors' span
+    float Scale = 1;         // around the pivot, for drawing and hits (press feedback)
+    bool ClipChildren = false;  // children draw and take touches only inside it
+
+    // ---- engine calls ----
+    void OnCreate() override;
+
+    // ---- operations ----
+    // In UI units (output pixels, y up); Rect before Scale, DrawRect after.
+    Bounds Rect() const;
+    Bounds DrawRect() const;
+    // The visible part left by clipping ancestors; false when none clips.
+    bool ClipRect(Bounds& out) const;
+    // Inside DrawRect and inside every clipping ancestor.
+    bool Hit(Vec2 ui) const;
+    UiCanvas* Canvas() const;
+    UiRect* ParentRect() const;
+    // Pins the rect to a corner or edge of its parent: anchors and pivot at
+    // (x, y) of the parent (0..1), offset `position`.
+    void Anchor(Vec2 at, Vec2 position, Vec2 size);
+    // Fills the parent, inset by `inset` canvas units on every side.
+    void Stretch(float inset = 0);
+};
+
+}  // namespace sq
