@@ -30,6 +30,8 @@ constexpr int kDashButtonStyle = 1;
 // Fingers are forgiven for landing a little outside a control.
 constexpr float kButtonReach = 1.15f;  // of the button's radius
 constexpr float kStickReach = 1.8f;    // of the stick background's radius
+// Clear space kept between the stick and the right corner's buttons.
+constexpr float kControlGap = 24.0f;  // reference pixels
 
 
 Vec2 LocalOf(const Transform& t, Vec2 ui) { return t.InverseTransformPoint(Vec3(ui)).xy(); }
@@ -95,6 +97,13 @@ void TouchControls::Layout() {
     _width = static_cast<float>(engine.GetRender().Width());
     _height = static_cast<float>(engine.GetRender().Height());
     _scale = ReferenceHeight > 0 ? _height / ReferenceHeight : 1.0f;
+    // A narrow window (a phone held upright) shrinks the controls until the
+    // stick and the buttons of the right corner fit side by side.
+    const Joystick* stick = _joystick.get();
+    const float stickReach = JoystickCentre.x + (stick ? stick->BackgroundRadius : 0);
+    const float buttonReach = std::max(JumpButtonCentre.x + JumpButtonRadius, DashButtonCentre.x + DashButtonRadius);
+    const float needed = stickReach + buttonReach + kControlGap;
+    if (needed > 0) _scale = std::min(_scale, _width / needed);
     const Vec3 scale{_scale, _scale, 1};
     if (Joystick* js = _joystick.get()) {
         js->GetTransform().SetPosition(Vec3(JoystickUiCentre()));
