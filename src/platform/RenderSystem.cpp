@@ -178,18 +178,7 @@ public:
         float left = align == TextAlign::Left ? anchor.x : align == TextAlign::Right ? anchor.x - w : anchor.x - 0.5f * w;
         left = std::round(left);
         const float top = std::round(anchor.y - 0.5f * h);
-        if (left > static_cast<float>(width_) || top > static_cast<float>(height_) || left + w < 0 || top + h < 0) {
-            ++stats_.culled;
-            return;
-        }
-        const SDL_Color tint = ToSdl(color);
-        vertices_.resize(4);
-        vertices_[0] = {{left, top}, tint, {0, 0}};
-        vertices_[1] = {{left + w, top}, tint, {1, 0}};
-        vertices_[2] = {{left + w, top + h}, tint, {1, 1}};
-        vertices_[3] = {{left, top + h}, tint, {0, 1}};
-        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-        Submit(image->texture, kQuad, 6);
+        Blit(*image, left, top, color);
     }
 
     Vec2 TextBox(const std::string& text, const Bounds& box, float size, Color color, TextAlign align, float vertical,
@@ -207,18 +196,7 @@ public:
         const float across = align == TextAlign::Left ? 0 : align == TextAlign::Right ? 1 : 0.5f;
         const float left = std::round(topLeft.x + spareX * across);
         const float top = std::round(topLeft.y + spareY * (1 - Clamp01(vertical)));
-        if (left > static_cast<float>(width_) || top > static_cast<float>(height_) || left + w < 0 || top + h < 0) {
-            ++stats_.culled;
-            return Vec2{w, h} / view_.scale;
-        }
-        const SDL_Color tint = ToSdl(color);
-        vertices_.resize(4);
-        vertices_[0] = {{left, top}, tint, {0, 0}};
-        vertices_[1] = {{left + w, top}, tint, {1, 0}};
-        vertices_[2] = {{left + w, top + h}, tint, {1, 1}};
-        vertices_[3] = {{left, top + h}, tint, {0, 1}};
-        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-        Submit(image->texture, kQuad, 6);
+        Blit(*image, left, top, color);
         return Vec2{w, h} / view_.scale;
     }
 
@@ -313,6 +291,23 @@ private:
         imagePixels_ += int64_t{width} * height;
         ++stats_.imagesMade;
         return true;
+    }
+
+    // A rasterised text at its own pixel size, its top-left corner at (left, top).
+    void Blit(const CachedTexture& image, float left, float top, Color color) {
+        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+        if (left > static_cast<float>(width_) || top > static_cast<float>(height_) || left + w < 0 || top + h < 0) {
+            ++stats_.culled;
+            return;
+        }
+        const SDL_Color tint = ToSdl(color);
+        vertices_.resize(4);
+        vertices_[0] = {{left, top}, tint, {0, 0}};
+        vertices_[1] = {{left + w, top}, tint, {1, 0}};
+        vertices_[2] = {{left + w, top + h}, tint, {1, 1}};
+        vertices_[3] = {{left, top + h}, tint, {0, 1}};
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        Submit(image.texture, kQuad, 6);
     }
 
     void Submit(SDL_Texture* texture, const int* indices, int indexCount) {
