@@ -63,7 +63,7 @@ const std::vector<Vec2>& DotCorners(int sides) {
 
 void ParticleSystem::OnCreate() {
     if (!seeded_) {
-        random_.Seed(Seed != 0 ? static_cast<uint64_t>(Seed) : GetScene().GetEngine().GetRandom().NextU32());
+        random_.Seed(Seed != 0 ? static_cast<uint64_t>(Seed) : GetEngine().GetRandom().NextU32());
         seeded_ = true;
     }
     EnsurePool();
@@ -98,7 +98,7 @@ void ParticleSystem::Clear() { particles_.clear(); }
 void ParticleSystem::Emit(int count) { Spawn(count); }
 
 void ParticleSystem::OnFrame() {
-    const Time& time = GetScene().GetEngine().GetTime();
+    const Time& time = GetEngine().GetTime();
     Simulate(UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
     if (DestroyWhenDone && !IsAlive()) GetScene().Destroy(&GetObject());
 }

@@ -15,7 +15,7 @@ constexpr int kModalOrderStep = 100000;
 constexpr float kSmallestReference = 1;  // canvas units
 }  // namespace
 
-void UiCanvas::OnEnable() { GetScene().GetEngine().GetUi().Register(this); }
+void UiCanvas::OnEnable() { GetEngine().GetUi().Register(this); }
 
 void UiCanvas::OnDisable() {
     if (system_) system_->Unregister(this);
@@ -26,7 +26,7 @@ UiCanvas::~UiCanvas() {
 }
 
 float UiCanvas::Scale() const {
-    const UiSystem& ui = GetScene().GetEngine().GetUi();
+    const UiSystem& ui = GetEngine().GetUi();
     const float w = static_cast<float>(std::max(1, ui.Width()));
     const float h = static_cast<float>(std::max(1, ui.Height()));
     Vec2 reference = ReferenceResolution;
@@ -43,14 +43,14 @@ float UiCanvas::Scale() const {
 }
 
 Bounds UiCanvas::ScreenRect() const {
-    const UiSystem& ui = GetScene().GetEngine().GetUi();
+    const UiSystem& ui = GetEngine().GetUi();
     return {{0, 0}, {static_cast<float>(ui.Width()), static_cast<float>(ui.Height())}};
 }
 
 Bounds UiCanvas::ContentRect() const {
     Bounds r = ScreenRect();
     if (!FitSafeArea) return r;
-    const UiInsets insets = GetScene().GetEngine().GetUi().SafeArea();
+    const UiInsets insets = GetEngine().GetUi().SafeArea();
     r.min += Vec2{std::max(0.0f, insets.left), std::max(0.0f, insets.bottom)};
     r.max -= Vec2{std::max(0.0f, insets.right), std::max(0.0f, insets.top)};
     r.max = {std::max(r.max.x, r.min.x), std::max(r.max.y, r.min.y)};

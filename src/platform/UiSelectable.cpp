@@ -23,7 +23,7 @@ void UiSelectable::OnFrame() {
     else image_->Tint = NormalColor;
 }
 
-UiSystem* UiSelectable::System() const { return &GetScene().GetEngine().GetUi(); }
+UiSystem* UiSelectable::System() const { return &GetEngine().GetUi(); }
 
 void UiSelectable::PlaySound() {
     if (!Sound.empty())
