@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/AnimatorController.h"
 #include "platform/AssetJson.h"
 #include "platform/LevelLoader.h"
 #include "platform/Prefabs.h"
+#include "platform/SkeletonData.h"
 
 namespace sq {
 
@@ -83,6 +85,10 @@ std::vector<Error> ValidateAssets(const std::string& assetsDir) {
         for (Error& e : ValidateLevel(file.string(), assetsDir)) errors.push_back(std::move(e));
     }
     ValidateSceneList(assets, checkedLevels, errors);
+    for (const fs::path& file : FilesWithExtension(assets / "animations", ".json"))
+        if (auto read = ReadAnimatorController(file.string()); !read.ok()) errors.push_back(read.error());
+    for (const fs::path& file : FilesWithExtension(assets / "skeletons", ".json"))
+        if (auto read = ReadSkeleton(file.string()); !read.ok()) errors.push_back(read.error());
     return errors;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/FeatheredFill.h"
 #include "platform/Registry.h"
 #include "platform/RendererDetail.h"
 #include "platform/UiCanvas.h"
@@ -13,65 +14,6 @@ namespace {
 
 // Width of the fading rim that smooths every edge, in output pixels.
 constexpr float kFeatherPixels = 1.0f;
-// Corner arcs get a point every few pixels of their length.
-constexpr float kArcPixelsPerSegment = 3;
-constexpr int kMaxArcSegments = 24;
-
-// The outline of a rounded rectangle, counter-clockwise from the
-// bottom-left corner's arc, into `out` (kept across frames).
-void RoundedOutline(const Bounds& r, float radius, float pixelsPerUnit, std::vector<Vec2>& out) {
-    out.clear();
-    const Vec2 size = r.Size();
-    radius = std::clamp(radius, 0.0f, 0.5f * std::min(size.x, size.y));
-    const int segments =
-        radius <= 0 ? 0 : std::clamp(static_cast<int>(std::ceil(0.5f * kPi * radius * pixelsPerUnit / kArcPixelsPerSegment)), 1, kMaxArcSegments);
-    const Vec2 centres[4] = {{r.min.x + radius, r.min.y + radius},
-                             {r.max.x - radius, r.min.y + radius},
-                             {r.max.x - radius, r.max.y - radius},
-                             {r.min.x + radius, r.max.y - radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = kPi + 0.5f * kPi * static_cast<float>(corner);
-        if (segments == 0) {
-            out.push_back(centres[corner]);
-            continue;
-        }
-        for (int i = 0; i <= segments; ++i) {
-            const float a = start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-            out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
-        }
-    }
-}
-
-// A filled convex shape with a feathered rim: the outline pulled in by half
-// the feather at full colour, pushed out by half at none.
-void FeatheredShape(RenderPass& pass, const std::vector<Vec2>& outline, Vec2 centre, float feather, Color inner,
-                    Color outer) {
-    const int n = static_cast<int>(outline.size());
-    if (n < 3) return;
-    pass.scratchPositions.resize(static_cast<size_t>(1 + 2 * n));
-    pass.scratchColors.resize(pass.scratchPositions.size());
-    pass.scratchIndices.resize(static_cast<size_t>(9 * n));
-    pass.scratchPositions[0] = centre;
-    pass.scratchColors[0] = inner;
-    for (int i = 0; i < n; ++i) {
-        const Vec2 p = outline[static_cast<size_t>(i)];
-        const Vec2 away = (p - centre).Normalized();
-        // Pushed along the corner's direction from the centre: exact on the
-        // arcs, close enough on the straight runs at a pixel's width.
-        pass.scratchPositions[static_cast<size_t>(1 + i)] = p - away * (0.5f * feather);
-        pass.scratchPositions[static_cast<size_t>(1 + n + i)] = p + away * (0.5f * feather);
-        pass.scratchColors[static_cast<size_t>(1 + i)] = inner;
-        pass.scratchColors[static_cast<size_t>(1 + n + i)] = outer;
-    }
-    int* index = pass.scratchIndices.data();
-    for (int i = 0; i < n; ++i) {
-        const int a = 1 + i, b = 1 + (i + 1) % n;
-        const int tri[9] = {0, a, b, a, a + n, b + n, a, b + n, b};
-        index = std::copy(std::begin(tri), std::end(tri), index);
-    }
-    pass.Geometry(pass.scratchPositions.data(), pass.scratchColors.data(), nullptr, 1 + 2 * n,
-                  pass.scratchIndices.data(), 9 * n, {});
-}
 
 Bounds Inset(const Bounds& r, float by) {
     Bounds b{r.min + Vec2{by, by}, r.max - Vec2{by, by}};
@@ -102,25 +44,33 @@ void UiImage::Draw(RenderPass& pass) {
         DrawSlices(pass, rect, scale);
     } else {
         const float radius = CornerRadius * scale;
+        pass.scratchPositions.clear();
+        pass.scratchColors.clear();
+        pass.scratchIndices.clear();
+        const feather::Buffers buffers{pass.scratchPositions, pass.scratchColors, pass.scratchIndices};
         if (ShadowOffset != Vec2{0, 0} && ShadowColor.a > 0) {
             // A soft shadow: the shape grown by its blur, fading out across it.
             const float blur = std::max(ShadowSoftness * scale, feather);
             Bounds shadow{rect.min + ShadowOffset * scale, rect.max + ShadowOffset * scale};
-            RoundedOutline(Inset(shadow, blur * 0.5f), radius, pass.pixelsPerUnit, outline_);
+            feather::RoundedRectOutline(Inset(shadow, blur * 0.5f), radius, pass.pixelsPerUnit, outline_);
             Color c = ShadowColor;
             c.a *= tint.a;
-            FeatheredShape(pass, outline_, shadow.Center(), blur, c, c.WithAlpha(0));
+            feather::AppendFill(buffers, outline_, shadow.Center(), blur, c, c.WithAlpha(0));
         }
         float inset = 0;
         if (OutlineWidth > 0 && OutlineColor.a > 0) {
-            RoundedOutline(rect, radius, pass.pixelsPerUnit, outline_);
+            feather::RoundedRectOutline(rect, radius, pass.pixelsPerUnit, outline_);
             Color c = OutlineColor;
             c.a *= tint.a;
-            FeatheredShape(pass, outline_, rect.Center(), feather, c, c.WithAlpha(0));
+            feather::AppendFill(buffers, outline_, rect.Center(), feather, c, c.WithAlpha(0));
             inset = OutlineWidth * scale;
         }
-        RoundedOutline(Inset(rect, inset), std::max(0.0f, radius - inset), pass.pixelsPerUnit, outline_);
-        FeatheredShape(pass, outline_, rect.Center(), feather, tint, tint.WithAlpha(0));
+        feather::RoundedRectOutline(Inset(rect, inset), std::max(0.0f, radius - inset), pass.pixelsPerUnit, outline_);
+        feather::AppendFill(buffers, outline_, rect.Center(), feather, tint, tint.WithAlpha(0));
+        // Shadow, outline and face in one submission.
+        pass.Geometry(pass.scratchPositions.data(), pass.scratchColors.data(), nullptr,
+                      static_cast<int>(pass.scratchPositions.size()), pass.scratchIndices.data(),
+                      static_cast<int>(pass.scratchIndices.size()), {});
     }
     if (clipped) pass.SetClip(nullptr);
 }
