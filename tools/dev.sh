@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runtime_packages=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-                  libbox2d-dev nlohmann-json3-dev fonts-dejavu-core)
+                  libbox2d-dev nlohmann-json3-dev fonts-dejavu-core fonts-quicksand fonts-wqy-microhei)
 test_packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev tiled)
 
 install_missing() {

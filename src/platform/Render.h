@@ -113,6 +113,10 @@ private:
 };
 
 enum class TextAlign { Left, Center, Right };
+// Body text (DejaVu) or the rounded display face of titles and buttons
+// (Quicksand). Texts in Chinese, Japanese or Korean take the CJK face
+// (WenQuanYi Micro Hei) whichever is asked, as the others have no glyphs for them.
+enum class TextFont { Body, Display };
 
 class TextRenderer : public Renderer {
 public:
@@ -162,7 +166,7 @@ public:
     // when `wrap`, aligned across by `align` and up and down by `vertical`
     // (0 bottom, 0.5 middle, 1 top). Returns the block's size in units.
     virtual Vec2 TextBox(const std::string& text, const Bounds& box, float size, Color color, TextAlign align,
-                         float vertical, bool bold, bool wrap) = 0;
+                         float vertical, bool bold, bool wrap, TextFont font = TextFont::Body) = 0;
     // Limits drawing to `box` until called with null (scroll views).
     virtual void SetClip(const Bounds* box) = 0;
     // Pixel size of a texture in assets; false when it cannot be loaded.

@@ -21,13 +21,36 @@ constexpr int kProbePointSize = 64;
 // Wider than any output the renderer makes.
 constexpr int kMaxWrapPixels = 16384;
 
-// The game's own copy in assets/fonts wins; otherwise the system's DejaVu
-// (fonts-dejavu-core on Debian).
+// The game's own copy in assets/fonts wins; otherwise the system's, from
+// Debian's fonts-dejavu-core, fonts-quicksand and fonts-wqy-microhei.
 constexpr const char* kSystemFontDirs[] = {
-    "/usr/share/fonts/truetype/dejavu",
-    "/usr/share/fonts/TTF",
-    "/usr/share/fonts/dejavu",
+    "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/quicksand", "/usr/share/fonts/truetype/wqy",
+    "/usr/share/fonts/TTF",             "/usr/share/fonts/dejavu",
 };
+// Regular and bold files of each face, in the order of TextCache's faces.
+struct FaceFiles {
+    const char* regular;
+    const char* bold;
+};
+constexpr FaceFiles kFaceFiles[] = {
+    {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+    {"Quicksand-Medium.ttf", "Quicksand-Bold.ttf"},
+    {"wqy-microhei.ttc", nullptr},
+};
+
+// Han, kana, Hangul and their punctuation: the text needs the CJK face.
+bool NeedsCjk(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0xE0 || c >= 0xF0 || i + 2 >= text.size()) continue;  // CJK lives in three-byte UTF-8
+        const uint32_t cp = (c & 0x0Fu) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+                            (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+        if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+            (cp >= 0xFF00 && cp <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
 
 std::string FindFont(const std::string& assetsDir, const char* file) {
     std::error_code ec;
@@ -42,14 +65,14 @@ std::string FindFont(const std::string& assetsDir, const char* file) {
     return {};
 }
 
-uint64_t HashText(std::string_view text, int pixelHeight, bool bold, TextAlign align, int wrapPixels) {
+uint64_t HashText(std::string_view text, int pixelHeight, bool bold, TextAlign align, int wrapPixels, int face) {
     uint64_t h = 1469598103934665603ull;
     for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ull;
     }
-    h ^= static_cast<uint64_t>(wrapPixels) << 24 | static_cast<uint64_t>(pixelHeight) << 8 | (bold ? 1u : 0u) << 4 |
-         static_cast<uint64_t>(align);
+    h ^= static_cast<uint64_t>(face) << 56 | static_cast<uint64_t>(wrapPixels) << 24 |
+         static_cast<uint64_t>(pixelHeight) << 8 | (bold ? 1u : 0u) << 4 | static_cast<uint64_t>(align);
     h *= 1099511628211ull;
     return h;
 }
@@ -93,8 +116,10 @@ TextCache::TextCache(std::string assetsDir, size_t capacity)
 
 TextCache::~TextCache() {
     Clear();
-    if (regular_) TTF_CloseFont(regular_);
-    if (bold_) TTF_CloseFont(bold_);
+    for (Face& f : faces_) {
+        if (f.regular) TTF_CloseFont(f.regular);
+        if (f.bold) TTF_CloseFont(f.bold);
+    }
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -105,52 +130,72 @@ void TextCache::Clear() {
 }
 
 bool TextCache::OpenFonts() {
-    if (triedFonts_) return regular_ != nullptr;
+    if (triedFonts_) return faces_[kBody].regular != nullptr;
     triedFonts_ = true;
     if (TTF_Init() != 0) {
         Log::Error(std::string("Render: cannot start the font library: ") + TTF_GetError() + "; texts are not drawn");
         return false;
     }
     ttfStarted_ = true;
-    std::string regularPath = FindFont(assetsDir_, "DejaVuSans.ttf");
-    if (regularPath.empty()) {
-        Log::Error("Render: font DejaVuSans.ttf not found in assets/fonts or the system font folders; texts are not drawn");
+    if (!OpenFace(kBody)) {
+        Log::Error(std::string("Render: font ") + kFaceFiles[kBody].regular +
+                   " not found or unreadable in assets/fonts or the system font folders; texts are not drawn");
         return false;
     }
-    regular_ = TTF_OpenFont(regularPath.c_str(), kProbePointSize);
-    if (!regular_) {
-        Log::Error("Render: cannot open font " + regularPath + ": " + TTF_GetError() + "; texts are not drawn");
-        return false;
-    }
-    lineHeightPerPoint_ = std::max(0.1f, static_cast<float>(TTF_FontHeight(regular_)) / kProbePointSize);
-    std::string boldPath = FindFont(assetsDir_, "DejaVuSans-Bold.ttf");
-    if (!boldPath.empty()) bold_ = TTF_OpenFont(boldPath.c_str(), kProbePointSize);
     return true;
 }
 
-TTF_Font* TextCache::FontFor(bool bold, int pixelHeight) {
-    TTF_Font* font = bold && bold_ ? bold_ : regular_;
-    const int points = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelHeight) / lineHeightPerPoint_)));
+bool TextCache::OpenFace(int index) {
+    Face& face = faces_[index];
+    if (face.tried) return face.regular != nullptr;
+    face.tried = true;
+    const FaceFiles& files = kFaceFiles[index];
+    const std::string regularPath = FindFont(assetsDir_, files.regular);
+    if (!regularPath.empty()) face.regular = TTF_OpenFont(regularPath.c_str(), kProbePointSize);
+    if (!face.regular) {
+        if (index != kBody)
+            Log::Warning(std::string("Render: font ") + files.regular + " not found; its texts use the body face");
+        return false;
+    }
+    face.lineHeightPerPoint = std::max(0.1f, static_cast<float>(TTF_FontHeight(face.regular)) / kProbePointSize);
+    if (files.bold) {
+        const std::string boldPath = FindFont(assetsDir_, files.bold);
+        if (!boldPath.empty()) face.bold = TTF_OpenFont(boldPath.c_str(), kProbePointSize);
+    }
+    return true;
+}
+
+int TextCache::FaceFor(std::string_view text, TextFont font) {
+    if (NeedsCjk(text) && OpenFace(kCjk)) return kCjk;
+    if (font == TextFont::Display && OpenFace(kDisplay)) return kDisplay;
+    return kBody;
+}
+
+TTF_Font* TextCache::FontFor(int index, bool bold, int pixelHeight) {
+    const Face& face = faces_[index];
+    TTF_Font* font = bold && face.bold ? face.bold : face.regular;
+    const int points = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelHeight) / face.lineHeightPerPoint)));
     TTF_SetFontSize(font, points);
-    TTF_SetFontStyle(font, bold && !bold_ ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontStyle(font, bold && !face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     return font;
 }
 
 const CachedTexture* TextCache::Get(SDL_Renderer* renderer, std::string_view text, int pixelHeight, bool bold,
-                                    TextAlign align, bool& rasterised, int wrapPixels) {
+                                    TextAlign align, bool& rasterised, int wrapPixels, TextFont font) {
     rasterised = false;
     if (text.empty() || pixelHeight < 1) return nullptr;
     pixelHeight = std::min(pixelHeight, kMaxTextPixelHeight);
     wrapPixels = std::clamp(wrapPixels, 0, kMaxWrapPixels);
-    const uint64_t hash = HashText(text, pixelHeight, bold, align, wrapPixels);
+    if (!OpenFonts()) return nullptr;
+    const int face = FaceFor(text, font);
+    const uint64_t hash = HashText(text, pixelHeight, bold, align, wrapPixels, face);
     for (Entry& e : entries_) {
         if (e.hash == hash && e.pixelHeight == pixelHeight && e.bold == bold && e.align == align &&
-            e.wrapPixels == wrapPixels && e.text == text) {
+            e.wrapPixels == wrapPixels && e.face == face && e.text == text) {
             e.lastUsed = frame_;
             return e.image.texture ? &e.image : nullptr;
         }
     }
-    if (!OpenFonts()) return nullptr;
 
     Entry* slot = nullptr;
     if (entries_.size() < capacity_) {
@@ -167,18 +212,19 @@ const CachedTexture* TextCache::Get(SDL_Renderer* renderer, std::string_view tex
     slot->bold = bold;
     slot->align = align;
     slot->wrapPixels = wrapPixels;
+    slot->face = face;
     slot->lastUsed = frame_;
     rasterised = true;
 
-    TTF_Font* font = FontFor(bold, pixelHeight);
-    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+    TTF_Font* ttf = FontFor(face, bold, pixelHeight);
+    TTF_SetFontWrappedAlign(ttf, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
     // Rasterised white; the draw tints it with the text's colour.
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = slot->text.find('\n') == std::string::npos && wrapPixels == 0
-                               ? TTF_RenderUTF8_Blended(font, slot->text.c_str(), white)
-                               : TTF_RenderUTF8_Blended_Wrapped(font, slot->text.c_str(), white,
+                               ? TTF_RenderUTF8_Blended(ttf, slot->text.c_str(), white)
+                               : TTF_RenderUTF8_Blended_Wrapped(ttf, slot->text.c_str(), white,
                                                                 static_cast<Uint32>(wrapPixels));
     if (!surface) return nullptr;  // nothing drawable (only spaces, or bad bytes); remembered as empty
     slot->image.texture = SDL_CreateTextureFromSurface(renderer, surface);

@@ -53,7 +53,7 @@ public:
     // `rasterised` is set when this call had to render the text.
     // `wrapPixels` above 0 breaks lines at that width.
     const CachedTexture* Get(SDL_Renderer* renderer, std::string_view text, int pixelHeight, bool bold,
-                             TextAlign align, bool& rasterised, int wrapPixels = 0);
+                             TextAlign align, bool& rasterised, int wrapPixels = 0, TextFont font = TextFont::Body);
     void BeginFrame() { ++frame_; }
     void Clear();  // drops every texture (the SDL_Renderer is being replaced)
     size_t Size() const { return entries_.size(); }
@@ -66,11 +66,22 @@ private:
         bool bold = false;
         TextAlign align = TextAlign::Center;
         int wrapPixels = 0;
+        int face = 0;
         uint64_t lastUsed = 0;
         CachedTexture image;
     };
+    // A typeface: its regular and bold cuts, opened on first use.
+    struct Face {
+        TTF_Font* regular = nullptr;
+        TTF_Font* bold = nullptr;  // null: regular with the bold style
+        float lineHeightPerPoint = 1;
+        bool tried = false;
+    };
+    enum FaceIndex { kBody, kDisplay, kCjk, kFaceCount };
     bool OpenFonts();
-    TTF_Font* FontFor(bool bold, int pixelHeight);
+    bool OpenFace(int face);
+    int FaceFor(std::string_view text, TextFont font);
+    TTF_Font* FontFor(int face, bool bold, int pixelHeight);
 
     std::string assetsDir_;
     size_t capacity_;
@@ -78,9 +89,7 @@ private:
     uint64_t frame_ = 0;
     bool triedFonts_ = false;
     bool ttfStarted_ = false;
-    TTF_Font* regular_ = nullptr;
-    TTF_Font* bold_ = nullptr;  // null: regular with the bold style
-    float lineHeightPerPoint_ = 1;
+    Face faces_[kFaceCount];
 };
 
 }  // namespace sq

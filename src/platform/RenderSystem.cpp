@@ -182,12 +182,12 @@ public:
     }
 
     Vec2 TextBox(const std::string& text, const Bounds& box, float size, Color color, TextAlign align, float vertical,
-                 bool bold, bool wrap) override {
+                 bool bold, bool wrap, TextFont font) override {
         const int pixelHeight = static_cast<int>(std::lround(size * view_.scale));
         const Vec2 boxSize = box.Size() * view_.scale;
         const int wrapPixels = wrap ? std::max(1, static_cast<int>(std::floor(boxSize.x))) : 0;
         bool rasterised = false;
-        const CachedTexture* image = texts_.Get(renderer_, text, pixelHeight, bold, align, rasterised, wrapPixels);
+        const CachedTexture* image = texts_.Get(renderer_, text, pixelHeight, bold, align, rasterised, wrapPixels, font);
         if (rasterised) ++stats_.textRenders;
         if (!image) return {};
         const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);

@@ -32,12 +32,12 @@ void UiLabel::Draw(RenderPass& pass) {
     if (clipped) pass.SetClip(&clip);
     if (ShadowOffset != Vec2{0, 0} && ShadowColor.a > 0)
         pass.TextBox(Text, Shifted(rect, ShadowOffset * scale), size, ShadowColor.WithAlpha(ShadowColor.a * color.a),
-                     Align, VerticalAlign, Bold, Wrap);
+                     Align, VerticalAlign, Bold, Wrap, Font);
     if (OutlineWidth > 0 && OutlineColor.a > 0)
         for (Vec2 d : kOutlineDirections)
             pass.TextBox(Text, Shifted(rect, d * (OutlineWidth * scale)), size,
-                         OutlineColor.WithAlpha(OutlineColor.a * color.a), Align, VerticalAlign, Bold, Wrap);
-    pass.TextBox(Text, rect, size, color, Align, VerticalAlign, Bold, Wrap);
+                         OutlineColor.WithAlpha(OutlineColor.a * color.a), Align, VerticalAlign, Bold, Wrap, Font);
+    pass.TextBox(Text, rect, size, color, Align, VerticalAlign, Bold, Wrap, Font);
     if (clipped) pass.SetClip(nullptr);
 }
 
@@ -53,6 +53,8 @@ static const auto kUiLabelType = [] {
         .Field("VerticalAlign", &UiLabel::VerticalAlign)
         .Field("Wrap", &UiLabel::Wrap)
         .Field("Bold", &UiLabel::Bold)
+        .EnumField("Font", &UiLabel::Font,
+                   {{"Body", static_cast<int>(TextFont::Body)}, {"Display", static_cast<int>(TextFont::Display)}})
         .Field("OutlineWidth", &UiLabel::OutlineWidth)
         .Field("OutlineColor", &UiLabel::OutlineColor)
         .Field("ShadowOffset", &UiLabel::ShadowOffset)

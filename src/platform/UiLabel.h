@@ -19,6 +19,7 @@ public:
     float VerticalAlign = 0.5f;  // 0 bottom, 0.5 middle, 1 top
     bool Wrap = false;
     bool Bold = false;
+    TextFont Font = TextFont::Body;
     float OutlineWidth = 0;   // canvas units
     Color OutlineColor{0, 0, 0, 0.8f};
     Vec2 ShadowOffset{0, 0};  // canvas units; zero: no shadow
