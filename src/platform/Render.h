@@ -208,6 +208,8 @@ public:
     void Resize(int width, int height);
     void ToggleFullscreen();
     void SetVsync(bool on);
+    // The window's icon from RGBA8 rows, top to bottom; false headless (no window).
+    bool SetWindowIcon(int width, int height, const std::vector<uint8_t>& rgba);
 
     void Render(Scene& scene);
     bool SavePng(const std::string& path);  // the last rendered frame

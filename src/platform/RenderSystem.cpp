@@ -545,6 +545,18 @@ void RenderSystem::ToggleFullscreen() {
     s.UpdateOutputSize();
 }
 
+bool RenderSystem::SetWindowIcon(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (!impl_->window || width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return false;
+    SDL_SetWindowIcon(impl_->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 void RenderSystem::SetVsync(bool on) {
     Impl& s = *impl_;
     if (s.headless || !s.renderer) return;
