@@ -6,8 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+
+#include <SDL.h>
 
 #include "platform/Audio.h"
 #include "platform/DeviceInput.h"
@@ -118,14 +121,46 @@ std::string Engine::ScenePath(const std::string& nameOrPath) const {
 void Engine::LoadScene(const std::string& nameOrPath) { pendingScene_ = nameOrPath; }
 
 Result<void> Engine::LoadSceneNow(const std::string& nameOrPath) {
-    std::string path = ScenePath(nameOrPath);
+    const std::string path = ScenePath(nameOrPath);
+    return BuildScene(path, ReadLevel(path, assetsDir_));
+}
+
+std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(const std::string& nameOrPath) {
+    auto load = std::make_shared<SceneLoad>();
+    load->path = ScenePath(nameOrPath);
+    load->scene = std::filesystem::path(load->path).stem().string();
+    load->progress = kReadStarted;
+    // Reading and checking touch no scene and no service: safe off the main thread.
+    background_ = {load, std::async(std::launch::async, [path = load->path, assets = assetsDir_] {
+                       return ReadLevel(path, assets);
+                   })};
+    return load;
+}
+
+void Engine::FinishBackgroundLoad() {
+    if (!background_.load) return;
+    // Headless runs wait for the reading, so they replay bit for bit; a
+    // window keeps drawing frames until it is done.
+    if (!options_.headless && background_.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    std::shared_ptr<SceneLoad> load = std::move(background_.load);
+    LevelBlueprint blueprint = background_.reading.get();
+    background_ = {};
+    load->progress = kReadDone;
+    const Result<void> built = BuildScene(load->path, std::move(blueprint));
+    load->failed = !built.ok();
+    load->progress = 1;
+    load->done = true;
+}
+
+Result<void> Engine::BuildScene(const std::string& path, LevelBlueprint blueprint) {
     std::string name = std::filesystem::path(path).stem().string();
     int index = SceneIndex(name);
     if (!scene_->Name().empty()) SceneUnloading.Raise(scene_->Name());
     scene_->Clear();
     physics_->ResetContacts();
     scene_->BeginBuild(name, index);
-    Result<void> result = LoadLevel(path, *scene_, assetsDir_);
+    Result<void> result = BuildLevel(blueprint, *scene_);
     if (!result.ok()) {
         scene_->AbandonBuild();
         Log::Error("the level did not load: " + result.error().Describe());
@@ -195,6 +230,12 @@ void Engine::Step(float dt) {
         pendingScene_.clear();
         (void)LoadSceneNow(next);
     }
+    FinishBackgroundLoad();
+}
+
+void Engine::OpenLink(const std::string& url) {
+    // Headless runs (tests, replays) never leave the process; they say what they would open.
+    if (options_.headless || SDL_OpenURL(url.c_str()) != 0) Log::Info("open link: " + url);
 }
 
 void Engine::Render() { render_->Render(*scene_); }

@@ -10,11 +10,13 @@
 // scene (Component::GetEngine); nothing is process-wide, so two engines in
 // one process (a test, a replay beside the game) never see each other.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/LevelLoader.h"
 #include "platform/Result.h"
 #include "platform/Time.h"
 
@@ -35,6 +37,15 @@ class StateDump;
 class Object;
 class InputScript;
 struct Vec3;
+
+// A scene load in the background, as LoadSceneInBackground reports it.
+struct SceneLoad {
+    std::string scene;
+    std::string path;
+    float progress = 0;  // 0..1: read, checked, built
+    bool done = false;
+    bool failed = false;  // done, and the level did not load (logged)
+};
 
 struct EngineOptions {
     bool headless = true;     // no window; frames render to an offscreen target
@@ -82,6 +93,11 @@ public:
     // Loads now; on failure the error is logged, the scene is left empty and
     // the game stays up.
     Result<void> LoadSceneNow(const std::string& nameOrPath);
+    // Reads and checks the level on another thread while frames go on, then
+    // builds it at the end of a frame (headless: of this frame, so runs
+    // replay alike). Objects kept across loads live on; a second background
+    // load replaces one still reading.
+    std::shared_ptr<const SceneLoad> LoadSceneInBackground(const std::string& nameOrPath);
     // The level file the current scene came from (empty before the first load),
     // so that a scene loaded by path can be loaded again.
     const std::string& CurrentScenePath() const { return currentScenePath_; }
@@ -102,10 +118,22 @@ public:
     void Dump(StateDump& root);
 
     void Quit() { quitRequested_ = true; }
+    // Opens a web page in the system's browser; headless runs log it instead.
+    void OpenLink(const std::string& url);
     bool QuitRequested() const { return quitRequested_; }
 
 private:
     void ReadSceneList();
+    Result<void> BuildScene(const std::string& path, LevelBlueprint blueprint);
+    void FinishBackgroundLoad();
+    // Progress marks of a background load: reading, then building.
+    static constexpr float kReadStarted = 0.1f;
+    static constexpr float kReadDone = 0.9f;
+    struct Background {
+        std::shared_ptr<SceneLoad> load;
+        std::future<LevelBlueprint> reading;
+    };
+    Background background_;
     EngineOptions options_;
     std::string assetsDir_;
     std::string dataDir_;

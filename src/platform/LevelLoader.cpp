@@ -660,8 +660,27 @@ Error FirstError(const std::vector<Error>& errors) {
 
 }  // namespace
 
+struct LevelBlueprint::Plan {
+    LevelPlan level;
+};
+LevelBlueprint::LevelBlueprint() : plan(std::make_unique<Plan>()) {}
+LevelBlueprint::~LevelBlueprint() = default;
+LevelBlueprint::LevelBlueprint(LevelBlueprint&&) noexcept = default;
+LevelBlueprint& LevelBlueprint::operator=(LevelBlueprint&&) noexcept = default;
+const std::vector<Error>& LevelBlueprint::Errors() const { return plan->level.errors; }
+
+LevelBlueprint ReadLevel(const std::string& path, const std::string& assetsDir) {
+    LevelBlueprint blueprint;
+    blueprint.plan->level = ParseLevel(path, assetsDir);
+    return blueprint;
+}
+
 Result<void> LoadLevel(const std::string& path, Scene& scene, const std::string& assetsDir) {
-    LevelPlan plan = ParseLevel(path, assetsDir);
+    return BuildLevel(ReadLevel(path, assetsDir), scene);
+}
+
+Result<void> BuildLevel(const LevelBlueprint& blueprint, Scene& scene) {
+    const LevelPlan& plan = blueprint.plan->level;
     if (!plan.errors.empty()) return FirstError(plan.errors);
 
     const bool ownBatch = !scene.Building();

@@ -42,6 +42,7 @@
 // fields and layers, wrong property types, dangling references, degenerate or
 // self-intersecting polygons, zero-size rectangles and malformed JSON are all
 // reported, each with the file, the object id and name, and the field.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,22 @@
 namespace sq {
 
 class Scene;
+
+// A level read and checked but not built. Reading may run on any thread
+// (background scene loads do); building runs on the main one.
+class LevelBlueprint {
+public:
+    LevelBlueprint();
+    ~LevelBlueprint();
+    LevelBlueprint(LevelBlueprint&&) noexcept;
+    LevelBlueprint& operator=(LevelBlueprint&&) noexcept;
+    const std::vector<Error>& Errors() const;
+    struct Plan;
+    std::unique_ptr<Plan> plan;
+};
+LevelBlueprint ReadLevel(const std::string& path, const std::string& assetsDir = {});
+// As LoadLevel, from a blueprint read before.
+Result<void> BuildLevel(const LevelBlueprint& level, Scene& scene);
 
 // Builds the level into `scene`. The engine brackets it with
 // Scene::BeginBuild/EndBuild; when called outside a build the level opens

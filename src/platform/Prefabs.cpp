@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <memory>
 
 #include "platform/AssetJson.h"
@@ -20,6 +21,13 @@ namespace {
 std::map<std::string, std::unique_ptr<PrefabPlan>>& Cache() {
     static std::map<std::string, std::unique_ptr<PrefabPlan>> cache;
     return cache;
+}
+// Background scene loads read prefabs off the main thread. Plans never
+// change once cached, so only finding and adding them is guarded; a prefab
+// that names another reads it under the same lock.
+std::recursive_mutex& CacheLock() {
+    static std::recursive_mutex lock;
+    return lock;
 }
 
 std::string NodePlace(const std::string& nodePath) { return nodePath.empty() ? "root" : "node \"" + nodePath + "\""; }
@@ -261,6 +269,7 @@ std::string PrefabPath(const std::string& assetsDir, const std::string& name) {
 
 const PrefabPlan& LoadPrefabPlan(const std::string& assetsDir, const std::string& name) {
     const std::string path = PrefabPath(assetsDir, name);
+    const std::lock_guard<std::recursive_mutex> guard(CacheLock());
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return *it->second;
     auto plan = std::make_unique<PrefabPlan>();
@@ -334,6 +343,9 @@ bool PrefabExists(const std::string& assetsDir, const std::string& name) {
     return std::filesystem::is_regular_file(asset::PrefabPath(assetsDir, name), ec);
 }
 
-void ClearPrefabCache() { asset::Cache().clear(); }
+void ClearPrefabCache() {
+    const std::lock_guard<std::recursive_mutex> guard(asset::CacheLock());
+    asset::Cache().clear();
+}
 
 }  // namespace sq
