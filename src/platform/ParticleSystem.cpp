@@ -208,7 +208,8 @@ void ParticleSystem::Spawn(int count) {
         p.velocity = velocity;
         p.life = std::max(1e-3f, random_.Range(std::min(LifeTimeMin, LifeTimeMax), std::max(LifeTimeMin, LifeTimeMax)));
         p.size = random_.Range(std::min(SizeMin, SizeMax), std::max(SizeMin, SizeMax));
-        p.color = StartColor;
+        // The game sets start colours as the material's "_StartColor" too.
+        p.color = material.GetColor("_StartColor", StartColor);
         particles_.push_back(p);
     }
 }

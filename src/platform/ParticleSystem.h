@@ -69,7 +69,8 @@ public:
     void Clear();
     // `count` particles now, on top of the rate and bursts.
     void Emit(int count);
-    // Colour of particles born from now on (those alive keep theirs).
+    // Colour of particles born from now on (those alive keep theirs); a
+    // "_StartColor" set on the material wins over StartColor.
     void SetStartColor(Color color) { StartColor = color; }
     void Reseed(uint64_t seed) { random_.Seed(seed); }
     // Advances by `seconds` (the frame call does this with the frame's time).

@@ -135,6 +135,10 @@ TEST(ParticleSystemTest, AStartColourSetByTheGameColoursOnlyParticlesBornAfterIt
     int red = 0;
     for (const auto& particle : p->Particles()) red += particle.color == Color{1, 0, 0, 1};
     EXPECT_EQ(red, 2);
+    // Set through the material's named colour, as effects that only know renderers do.
+    p->material.SetColor("_StartColor", {0, 0, 1, 1});
+    p->Emit(1);
+    EXPECT_EQ(p->Particles().back().color, (Color{0, 0, 1, 1}));
 }
 
 TEST(ParticleSystemTest, LocalSpaceParticlesRideWithTheEmitterWorldSpaceOnesStayBehind) {
