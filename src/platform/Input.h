@@ -68,19 +68,16 @@ public:
     bool KeyHeld(std::string_view keyName) const;  // raw key by name, e.g. "F1"
     bool ButtonHeld(std::string_view buttonName) const;  // raw controller button, e.g. "a"
 
-    // ---- the input gate: closed while something (a modal panel) holds it
-    // shut; controls that obey it ignore input meanwhile. Closes nest: each
-    // CloseGate is undone by one OpenGate. ----
-    bool GateOpen() const { return gateClosers_ == 0; }
-    void CloseGate() { ++gateClosers_; }
-    void OpenGate() { if (gateClosers_ > 0) --gateClosers_; }
-
     // ---- the input gate: closed while a screen transition runs and while a
     // modal panel is open. Menus and the player's controls ignore presses
     // while it is closed; a finger or key that is lifted is always heard, so
-    // nothing stays held across a transition. Open at start. ----
-    bool GateOpen() const { return gateOpen_; }
+    // nothing stays held across a transition. Open at start. A transition
+    // sets its part; modal panels hold it shut in turn (each CloseGate is
+    // undone by one OpenGate), so neither opens it under the other. ----
+    bool GateOpen() const { return gateOpen_ && gateClosers_ == 0; }
     void SetGateOpen(bool open) { gateOpen_ = open; }
+    void CloseGate() { ++gateClosers_; }
+    void OpenGate() { if (gateClosers_ > 0) --gateClosers_; }
 
     // ---- bindings: key names as SDL spells them ("Left", "A", "Space"),
     // controller buttons as "a", "b", "x", "y", "dpleft", "start" ... ----
