@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <typeindex>
+
+#include "platform/Storage.h"
 
 namespace sq::asset {
 
@@ -33,6 +36,14 @@ Error MalformedJson(const std::string& file, std::string_view text, const json::
 }
 
 Result<json> ReadJsonFile(const std::string& path) {
+    // A folder, a device or a pipe (--level /dev/zero) is refused before a
+    // byte is read, as is a file beyond the readers' limit.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return Error{path, "", std::filesystem::is_directory(status) ? "a folder, not a file" : "not a regular file"};
+    if (std::filesystem::exists(status) && std::filesystem::file_size(path, ec) > kMaxReadBytes)
+        return Error{path, "", "larger than " + std::to_string(kMaxReadBytes >> 20) + " MiB, not read"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path, "", "cannot open the file"};
     std::ostringstream buffer;

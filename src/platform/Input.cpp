@@ -1,17 +1,27 @@
 #include "platform/Input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "platform/Project.h"
+#include "platform/Storage.h"
 
 namespace sq {
 namespace {
 bool Contains(const std::vector<std::string>& list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+constexpr const char* kKeyHelp = "left, right, up, down, jump, dash, reset, pause, or a key name such as Space";
+
+// A logical action or a key the keyboard can report ("Space", "Left Shift", "F1").
+bool KnownKey(const std::string& name) {
+    ActionId action;
+    return ActionFromName(name, action) || SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN;
 }
 
 // Key names compare without case: SDL says "Left", scripts may say "left".
@@ -56,6 +66,7 @@ void Input::Bind(ActionId a, std::vector<std::string> keyNames) { keys_[Index(a)
 void Input::BindButtons(ActionId a, std::vector<std::string> buttonNames) { buttons_[Index(a)] = std::move(buttonNames); }
 
 void Input::BeginFrame() {
+    changes_.clear();
     pressed_.fill(false);
     released_.fill(false);
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -68,10 +79,20 @@ void Input::BeginFrame() {
 void Input::RefreshAction(ActionId a, InputDevice from) {
     size_t i = Index(a);
     bool now = logical_[i] || keyCount_[i] > 0 || buttonCount_[i] > 0;
-    if (now && !held_[i]) pressed_[i] = true;
-    if (!now && held_[i]) released_[i] = true;
+    if (now && !held_[i]) {
+        pressed_[i] = true;
+        Changed(InputChange::Kind::Down, a);
+    }
+    if (!now && held_[i]) {
+        released_[i] = true;
+        Changed(InputChange::Kind::Up, a);
+    }
     held_[i] = now;
     if (now) lastDevice_ = from;
+}
+
+void Input::Changed(InputChange::Kind kind, ActionId action, int touchId, Vec2 position) {
+    changes_.push_back({kind, action, touchId, position});
 }
 
 void Input::SetAction(ActionId a, bool down, InputDevice from) {
@@ -139,9 +160,12 @@ void Input::TouchEvent(int id, TouchPhase phase, Vec2 position) {
             it->phase = TouchPhase::Ended;  // a lost up: end it, then start anew
         }
         touches_.push_back({id, position, position, {}, TouchPhase::Began});
+        Changed(InputChange::Kind::TouchDown, ActionId(), id, position);
         return;
     }
     if (it == touches_.end()) return;  // move/up of an unknown finger
+    Changed(phase == TouchPhase::Ended ? InputChange::Kind::TouchUp : InputChange::Kind::TouchMove, ActionId(), id,
+            position);
     it->delta += position - it->position;
     it->position = position;
     if (phase == TouchPhase::Ended)
@@ -159,7 +183,10 @@ void Input::ReleaseAll() {
     }
     heldKeys_.clear();
     heldButtons_.clear();
-    for (Touch& t : touches_) t.phase = TouchPhase::Ended;
+    for (Touch& t : touches_) {
+        if (t.phase != TouchPhase::Ended) Changed(InputChange::Kind::TouchUp, ActionId(), t.id, t.position);
+        t.phase = TouchPhase::Ended;
+    }
     stick_ = {};
     stickRaw_ = {};
 }
@@ -198,6 +225,9 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view f
             size_t b = rest.find_last_not_of(" \t\r");
             if (a == std::string::npos) return fail("missing key after \"" + verb + "\"");
             e.key = rest.substr(a, b - a + 1);
+            // Refused here: a key no keyboard has could never be let go by
+            // a device, and every distinct one would stay held for the run.
+            if (!KnownKey(e.key)) return fail("unknown key \"" + e.key + "\" (" + kKeyHelp + ")");
         } else if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
             e.kind = verb == "touch-down" ? Event::Kind::TouchDown : verb == "touch-move" ? Event::Kind::TouchMove : Event::Kind::TouchUp;
             double x = 0, y = 0;
@@ -218,11 +248,9 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view f
 }
 
 Result<InputScript> InputScript::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return Error{path, "", "cannot open the input script"};
-    std::stringstream buffer;
-    buffer << file.rdbuf();
-    return Parse(buffer.str(), path);
+    Result<std::string> text = ReadWholeFile(path, kMaxBytes);
+    if (!text.ok()) return text.error();
+    return Parse(text.value(), path);
 }
 
 void ApplyScriptEvent(const InputScript::Event& e, Input& input) {
@@ -263,6 +291,23 @@ std::string InputScript::Format(const Event& e) {
     // recorded session replays to the same state.
     std::snprintf(buffer, sizeof buffer, "%d %.9g %.9g", e.touchId, e.position.x, e.position.y);
     return text + buffer;
+}
+
+std::string InputScript::Format(uint64_t frame, const InputChange& change) {
+    using Kind = InputChange::Kind;
+    Event e;
+    e.frame = frame;
+    e.touchId = change.touchId;
+    e.position = change.position;
+    switch (change.kind) {
+        case Kind::Down: e.kind = Event::Kind::Down; break;
+        case Kind::Up: e.kind = Event::Kind::Up; break;
+        case Kind::TouchDown: e.kind = Event::Kind::TouchDown; break;
+        case Kind::TouchMove: e.kind = Event::Kind::TouchMove; break;
+        case Kind::TouchUp: e.kind = Event::Kind::TouchUp; break;
+    }
+    if (change.kind == Kind::Down || change.kind == Kind::Up) e.key = ActionName(change.action);
+    return Format(e);
 }
 
 }  // namespace sq

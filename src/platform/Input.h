@@ -43,6 +43,15 @@ bool ActionFromName(std::string_view name, ActionId& out);
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 enum class InputDevice { None, Touch, Keyboard, Controller };
 
+// One change of the input within a frame: an action going down or up, or a
+// finger going down, moving or up.
+struct InputChange {
+    enum class Kind { Down, Up, TouchDown, TouchMove, TouchUp } kind = Kind::Down;
+    ActionId action;               // Down, Up
+    int touchId = 0;               // touches
+    Vec2 position;                 // touches, screen pixels
+};
+
 struct Touch {
     int id = 0;
     Vec2 position;       // screen pixels
@@ -67,6 +76,10 @@ public:
     bool ControllerConnected() const { return controllers_ > 0; }
     bool KeyHeld(std::string_view keyName) const;  // raw key by name, e.g. "F1"
     bool ButtonHeld(std::string_view buttonName) const;  // raw controller button, e.g. "a"
+    // This frame's changes in the order they came. Pressed and Released
+    // alone cannot tell a key let go and pressed again within a frame from
+    // one pressed and let go; a recording written from these replays the same.
+    const std::vector<InputChange>& Changes() const { return changes_; }
 
     // ---- the input gate: closed while a screen transition runs and while a
     // modal panel is open. Menus and the player's controls ignore presses
@@ -105,6 +118,7 @@ public:
 private:
     static size_t Index(ActionId a) { return static_cast<size_t>(a.Value()); }
     void RefreshAction(ActionId a, InputDevice from);
+    void Changed(InputChange::Kind kind, ActionId action, int touchId = 0, Vec2 position = {});
 
     std::array<bool, kMaxActions> held_{};
     std::array<bool, kMaxActions> pressed_{};
@@ -118,6 +132,7 @@ private:
     std::vector<std::string> heldKeys_;
     std::vector<std::string> heldButtons_;
     std::vector<Touch> touches_;
+    std::vector<InputChange> changes_;
     Vec2 stick_;
     Vec2 stickRaw_;
     int controllers_ = 0;
@@ -127,7 +142,8 @@ private:
 };
 
 // A text script of input by frame (0 = the first frame run), one event a line:
-//   FRAME down|up KEY            an action by its project name ("jump") or a key name
+//   FRAME down|up KEY            an action by its project name ("jump") or a key name as the
+//                                keyboard reports it ("Space", "Left Shift")
 //   FRAME touch-down|touch-move|touch-up ID X Y    screen pixels
 //   # comment
 class InputScript {
@@ -140,12 +156,16 @@ public:
         Vec2 position;
     };
     static Result<InputScript> Parse(std::string_view text, std::string_view fileName);
+    // A regular file of at most kMaxBytes.
     static Result<InputScript> Load(const std::string& path);
+    static constexpr size_t kMaxBytes = 16u << 20;
     // Feeds the events of `frame` into `input` (call after BeginFrame).
     void Apply(uint64_t frame, Input& input);
     const std::vector<Event>& Events() const { return events_; }
     uint64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
     static std::string Format(const Event& e);
+    // The script line of a change recorded at `frame`.
+    static std::string Format(uint64_t frame, const InputChange& change);
 
 private:
     std::vector<Event> events_;  // sorted by frame, stable

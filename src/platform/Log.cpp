@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Result.h"
+
 namespace sq {
 namespace {
 
@@ -32,8 +34,17 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
     LogState& state = State();
+    // Lines carry file names and keys from files; none may drive the
+    // terminal. Clean lines (nearly all) go out as they are, with no copy.
+    const bool clean = std::none_of(raw.begin(), raw.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+    std::string escaped;
+    if (!clean) escaped = Printable(raw);
+    const std::string_view text = clean ? raw : std::string_view(escaped);
     if (state.printing && level >= state.printLevel)
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     for (LogCapture* capture : state.captures) capture->lines_.push_back({level, std::string(text)});

@@ -3,9 +3,29 @@
 // the place in it and the reason. Callers log Describe() and carry on.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace sq {
+
+// Text safe to print on a terminal: control bytes (an escape sequence or a
+// carriage return in a hostile file name or key) are shown as \xNN.
+inline std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+    }
+    return out;
+}
 
 struct Error {
     std::string file;    // path or asset name
@@ -15,7 +35,7 @@ struct Error {
         std::string text = file;
         if (!place.empty()) text += (text.empty() ? "" : ": ") + place;
         if (!reason.empty()) text += (text.empty() ? "" : ": ") + reason;
-        return text;
+        return Printable(text);
     }
 };
 

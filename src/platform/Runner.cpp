@@ -135,26 +135,12 @@ std::string Parse(int argc, char** argv, Options& o, bool& exitNow, int& exitCod
     return {};
 }
 
-// Writes the session's input as a script: action changes and touches.
+// Writes the session's input as a script: every change of a frame, in the
+// order it came, so that the replay ends each frame in the same state.
 class Recorder {
 public:
     void Capture(uint64_t frame, const Input& input) {
-        for (int i = 0; i < ActionCount(); ++i) {
-            const ActionId a(i);
-            if (input.Pressed(a)) lines_ += std::to_string(frame) + " down " + std::string(ActionName(a)) + "\n";
-            if (input.Released(a)) lines_ += std::to_string(frame) + " up " + std::string(ActionName(a)) + "\n";
-        }
-        for (const Touch& t : input.Touches()) {
-            InputScript::Event e;
-            e.frame = frame;
-            e.touchId = t.id;
-            e.position = t.position;
-            if (t.phase == TouchPhase::Began) e.kind = InputScript::Event::Kind::TouchDown;
-            else if (t.phase == TouchPhase::Moved) e.kind = InputScript::Event::Kind::TouchMove;
-            else if (t.phase == TouchPhase::Ended) e.kind = InputScript::Event::Kind::TouchUp;
-            else continue;
-            lines_ += InputScript::Format(e) + "\n";
-        }
+        for (const InputChange& change : input.Changes()) lines_ += InputScript::Format(frame, change) + "\n";
     }
     const std::string& Text() const { return lines_; }
 
@@ -181,7 +167,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
     int exitCode = 0;
     std::string error = Parse(argc, argv, o, exitNow, exitCode);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", Program(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", Program(), Printable(error).c_str());
         return 2;
     }
     if (exitNow) return exitCode;
@@ -209,7 +195,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
         std::error_code ec;
         std::filesystem::create_directories(o.screenshotDir, ec);
         if (ec) {
-            std::fprintf(stderr, "%s: cannot create %s: %s\n", Program(), o.screenshotDir.c_str(), ec.message().c_str());
+            std::fprintf(stderr, "%s: cannot create %s: %s\n", Program(), Printable(o.screenshotDir).c_str(), ec.message().c_str());
             return 2;
         }
     }
@@ -225,7 +211,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
     std::string first = o.level;
     if (first.empty()) {
         if (engine.SceneNames().empty()) {
-            std::fprintf(stderr, "%s: the scene list is empty (%s/scenes.json)\n", Program(), engine.AssetsDir().c_str());
+            std::fprintf(stderr, "%s: the scene list is empty (%s/scenes.json)\n", Program(), Printable(engine.AssetsDir()).c_str());
             return 1;
         }
         first = engine.SceneNames().front();
@@ -273,7 +259,7 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
 
     int code = 0;
     if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot)) {
-        std::fprintf(stderr, "%s: cannot write the screenshot %s\n", Program(), o.screenshot.c_str());
+        std::fprintf(stderr, "%s: cannot write the screenshot %s\n", Program(), Printable(o.screenshot).c_str());
         code = 1;
     }
     if (!o.dump.empty() && !WriteDump(engine, o.dump)) code = 1;

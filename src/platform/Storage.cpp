@@ -32,6 +32,11 @@ WriteFault TakeFault() {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+std::string SizeText(size_t bytes) {
+    return bytes >= (1u << 20) && bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                                          : std::to_string(bytes) + " bytes";
+}
+
 std::string ParentOf(const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
@@ -69,17 +74,42 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return Error{path, "", ErrnoText(errno)};
+Result<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
+    // Non-blocking, so that opening a pipe with no writer does not hang; the
+    // flag means nothing for the regular files that get past the check.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Error{path, "", "cannot open: " + ErrnoText(errno)};
+    const std::string tooLarge = "larger than " + SizeText(maxBytes) + ", not read";
+    // Checked on the open file, so what is checked is what is read.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Error{path, "", S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file"};
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return Error{path, "", tooLarge};
+    }
     std::string contents;
+    contents.reserve(static_cast<size_t>(info.st_size));
     char buffer[16384];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    int err = errno;
-    std::fclose(file);
-    if (failed) return Error{path, "byte " + std::to_string(contents.size()), "read failed: " + ErrnoText(err)};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return Error{path, "byte " + std::to_string(contents.size()), "read failed: " + ErrnoText(err)};
+        }
+        // A file still growing while it is read.
+        if (contents.size() + static_cast<size_t>(got) > maxBytes) {
+            ::close(fd);
+            return Error{path, "", tooLarge};
+        }
+        contents.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
     return contents;
 }
 

@@ -15,7 +15,13 @@ std::string DefaultDataDir();
 // Makes the folder and its missing parents; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);
 bool FileExists(const std::string& path);
-Result<std::string> ReadWholeFile(const std::string& path);
+
+// Files the game reads are small; anything bigger is a mistake (or
+// /dev/zero) and would eat the memory before the parser could say so.
+constexpr size_t kMaxReadBytes = 64u << 20;
+// Reads a regular file of at most maxBytes. A folder, a device or a pipe is
+// refused before anything is read, as is a file over the limit.
+Result<std::string> ReadWholeFile(const std::string& path, size_t maxBytes = kMaxReadBytes);
 
 // Writes a temporary file beside the target, flushes it to the disk and
 // renames it over the target. On any failure the old file is left as it was

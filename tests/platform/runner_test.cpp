@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Render.h"
+#include "soak/SoakBot.h"
 
 namespace {
 
@@ -93,6 +94,36 @@ TEST_F(RunnerTest, SameScriptGivesTheSameHashAndARecordingReplaysIt) {
     EXPECT_EQ(ReadJson(dir / "c.json")["hash"], a["hash"]);
 }
 
+// A recording replays to the state of the session it recorded: a key let go
+// and pressed again within one frame (written down-then-up, it replayed
+// ending up), and random play of walks, jumps, dashes, squashes, resets and
+// overlapping swipes on both shipped levels.
+TEST_F(RunnerTest, ARecordingReplaysToTheSameHash) {
+    struct Case {
+        std::string name, level, script;
+        int frames;
+    };
+    const std::vector<Case> cases = {
+        {"release and press in one frame", "Sandbox", "0 down right\n10 up right\n10 down right\n", 120},
+        {"random play in Sandbox", "Sandbox", sq::soak::RandomScript(5, 1800), 1800},
+        {"random play in Playground", "Playground", sq::soak::RandomScript(6, 1800), 1800},
+    };
+    for (const Case& c : cases) {
+        WriteScript(dir / "live.txt", c.script);
+        const std::string common = "--headless --level " + c.level + " --frames " + std::to_string(c.frames) + " --seed 3";
+        ASSERT_EQ(Run(common + " --input " + (dir / "live.txt").string() + " --record " + (dir / "rec.txt").string() +
+                      " --dump-state " + (dir / "live.json").string()),
+                  0)
+            << c.name;
+        ASSERT_EQ(Run(common + " --input " + (dir / "rec.txt").string() + " --dump-state " + (dir / "replay.json").string()),
+                  0)
+            << c.name;
+        const auto live = ReadJson(dir / "live.json"), replay = ReadJson(dir / "replay.json");
+        EXPECT_EQ(live["player"]["position"], replay["player"]["position"]) << c.name;
+        EXPECT_EQ(live["hash"], replay["hash"]) << c.name;
+    }
+}
+
 TEST_F(RunnerTest, BadArgumentsAndInputsExitNonZeroWithAMessage) {
     WriteScript(dir / "bad.txt", "0 down right\nten up right\n");
     struct Case {
@@ -107,13 +138,33 @@ TEST_F(RunnerTest, BadArgumentsAndInputsExitNonZeroWithAMessage) {
         {"--headless --frames 1 --input " + (dir / "missing.txt").string(), "cannot open"},
         {"--headless --frames 1 --input " + (dir / "bad.txt").string(), "line 2"},
         {"--headless --frames 1 --level " + (dir / "nowhere.tmj").string(), "nowhere.tmj"},
+        // Readers refuse what is not a regular file before reading a byte.
+        {"--headless --frames 1 --input " + dir.string(), "a folder"},
+        {"--headless --frames 1 --input /dev/zero", "not a regular file"},
+        {"--headless --frames 1 --level /dev/zero", "not a regular file"},
+        {"--headless --frames 1 --input " + (dir / "unknown-key.txt").string(), "unknown key \"Hyperspace\""},
     };
+    WriteScript(dir / "unknown-key.txt", "0 down right\n1 down Hyperspace\n");
     for (const Case& c : cases) {
         std::string err;
         int code = Run(c.args, &err);
         EXPECT_NE(code, 0) << c.args;
         EXPECT_GT(code, 0) << c.args << " crashed";
         EXPECT_NE(err.find(c.fragment), std::string::npos) << c.args << " said: " << err;
+    }
+}
+
+// An option, a file name or a key holding an escape sequence is shown
+// escaped: a message never drives the terminal.
+TEST_F(RunnerTest, MessagesShowControlBytesEscaped) {
+    WriteScript(dir / "keys.txt", "0 down \x1b[2J\n");
+    for (const std::string& args : {std::string("--frob\x1b[31m"),
+                                    "--headless --frames 1 --input " + (dir / "keys.txt").string(),
+                                    "--headless --frames 1 --level '" + (dir / "no\rwhere").string() + "'"}) {
+        std::string err;
+        EXPECT_NE(Run(args, &err), 0);
+        EXPECT_EQ(err.find_first_of("\x1b\r"), std::string::npos) << err;
+        EXPECT_TRUE(err.find("\\x1b") != std::string::npos || err.find("\\x0d") != std::string::npos) << err;
     }
 }
 

@@ -76,6 +76,25 @@ TEST_F(StorageTest, ErrorsNameTheFile) {
     EXPECT_FALSE(FileExists(dir_.string())) << "a folder is not a file";
 }
 
+// Readers take regular files within their limit only: a folder, a device
+// or an oversized file is refused with a reason, before it is read.
+TEST_F(StorageTest, ReadRefusesWhatIsNotASmallRegularFile) {
+    ASSERT_TRUE(WriteFileAtomic(Path("big"), std::string(2000, 'x')).ok());
+    struct Case {
+        std::string path;
+        size_t limit;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir_.string(), kMaxReadBytes, "a folder"}, Case{"/dev/zero", kMaxReadBytes, "not a regular file"},
+                          Case{Path("big"), 1000, "larger than 1000 bytes"}}) {
+        Result<std::string> read = ReadWholeFile(c.path, c.limit);
+        ASSERT_FALSE(read.ok()) << c.path;
+        EXPECT_NE(read.error().Describe().find(c.reason), std::string::npos) << read.error().Describe();
+        EXPECT_NE(read.error().Describe().find(c.path), std::string::npos) << read.error().Describe();
+    }
+    EXPECT_EQ(ReadWholeFile(Path("big"), 2000).value().size(), 2000u) << "a file at the limit is read";
+}
+
 TEST_F(StorageTest, KeepAsideNeverOverwritesEarlierCopies) {
     const std::string file = Path("Data");
     const char* expected[] = {".corrupt", ".corrupt.1", ".corrupt.2"};
