@@ -60,6 +60,10 @@ struct LevelPlan {
 };
 
 constexpr const char* kSpecialProperties = "tag, layer, z, active, name";
+// Cells of every grid a level's components build together (soft terrain):
+// each platform keeps to its own limit, and this keeps a level of many from
+// taking the memory and minutes to load.
+constexpr double kMaxLevelGridCells = 1000000;
 
 // Lookups that read a wrong-typed member as absent: hand-edited maps must
 // give an error line, never an exception.
@@ -506,6 +510,12 @@ private:
                 Fail(object.place + ", field " + (ownField ? type->name + "." : std::string()) + problem.field, problem.reason);
                 return;
             }
+            gridCells_ += problem.gridCells;
+            if (gridCells_ > kMaxLevelGridCells) {
+                Fail(object.place, "the level's grids come to more than " + std::to_string(static_cast<long>(kMaxLevelGridCells)) +
+                                       " cells with this one");
+                return;
+            }
         }
     }
 
@@ -521,6 +531,7 @@ private:
     }
 
     LevelPlan& plan_;
+    double gridCells_ = 0;
     std::vector<std::string> prefabRoots_;
     double mapHeight_ = 0;
     std::set<int> ids_;

@@ -56,6 +56,9 @@ struct FieldInfo {
 struct PlacementProblem {
     std::string field;
     std::string reason;
+    // Cells of the grid the component builds when it fits (soft terrain),
+    // counted against the level's whole budget.
+    double gridCells = 0;
 };
 
 struct TypeInfo {

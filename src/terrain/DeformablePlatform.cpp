@@ -44,7 +44,8 @@ constexpr float kFlashFadeTime = 1.0f;
 
 float DeformablePlatform::CellSizeFor(Vec3 scale) {
     const int h = terrain::RoundHalfEven(scale.y), w = terrain::RoundHalfEven(scale.x);
-    const bool small = (h / 24) * (w / 24) < 175;
+    // In 64 bits: two sizes near an int's end would overflow the product.
+    const bool small = static_cast<int64_t>(h / 24) * (w / 24) < 175;
     if (h < 72 || w < 72) return small ? 6.0f : 12.0f;
     return small ? 12.0f : 24.0f;
 }

@@ -68,6 +68,7 @@ public:
 
     // The cell size chosen for a platform of this size (6, 12 or 24).
     static float CellSizeFor(Vec3 scale);
+    float GridCellSizeFor(Vec3 size) const override { return CellSizeFor(size); }
 
 protected:
     void OnSleepStart() override;

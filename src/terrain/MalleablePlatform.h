@@ -157,6 +157,10 @@ public:
     float Omega() const;
     float Zeta() const;
 
+    // The cell size the grid of a platform this size gets (the designer's;
+    // deformable terrain picks its own by size).
+    virtual float GridCellSizeFor(Vec3 size) const;
+
     // Registers the sorting fields ("SortingLayer", "SortingOrder") of Props on a platform type.
     static void AddSortingFields(TypeInfo& info);
 

@@ -58,6 +58,8 @@ bool MalleablePlatform::IsCornerPoint(IndexPoint2D i) const {
 
 // ---------------------------------------------------------------- construction
 
+float MalleablePlatform::GridCellSizeFor(Vec3 /*size*/) const { return _gridCellSize; }
+
 void MalleablePlatform::ValidateGrid() {
     const std::string kind(ComponentRegistry::Get().NameOf(*this).empty() ? "MalleablePlatform"
                                                                           : ComponentRegistry::Get().NameOf(*this));
@@ -71,15 +73,25 @@ void MalleablePlatform::ValidateGrid() {
     }
     if (PlacementProblem problem = terrain::GridSizeProblem(GetTransform().LossyScale(), _gridCellSize);
         !problem.reason.empty())
-        report(problem.reason + "; the grid gets one cell across");
+        report(problem.reason + (terrain::GridCells(GetTransform().LossyScale(), _gridCellSize) > terrain::kMaxGridCells
+                                     ? "; the grid gets bigger cells"
+                                     : "; the grid gets one cell across"));
 }
 
 void MalleablePlatform::CreatePlatform() {
     ValidateGrid();
     const Vec3 scale = GetTransform().LossyScale();
     const float cs = _gridCellSize;
-    _rowCount = std::max(1, terrain::RoundHalfEven(scale.y / cs));
-    _columnCount = std::max(1, terrain::RoundHalfEven(scale.x / cs));
+    double rows = std::max(1.0, std::nearbyint(static_cast<double>(scale.y) / cs));
+    double columns = std::max(1.0, std::nearbyint(static_cast<double>(scale.x) / cs));
+    // Beyond the limit (reported above) the cells stretch so the grid keeps to it.
+    if (!(rows * columns <= terrain::kMaxGridCells)) {
+        const double shrink = std::sqrt(terrain::kMaxGridCells / (rows * columns));
+        rows = std::clamp(std::floor(rows * shrink + 1e-6), 1.0, terrain::kMaxGridCells);
+        columns = std::clamp(std::floor(columns * shrink + 1e-6), 1.0, std::floor(terrain::kMaxGridCells / rows));
+    }
+    _rowCount = static_cast<int>(rows);
+    _columnCount = static_cast<int>(columns);
     _cellWidth = 1.0f / static_cast<float>(_columnCount);
     _cellHeight = 1.0f / static_cast<float>(_rowCount);
     _rowsInCell = terrain::RoundHalfEven(static_cast<float>(kBandUnits) / cs);

@@ -19,15 +19,26 @@ std::string CellSizeProblem(float cellSize) {
     return "cell size " + Number(cellSize) + " does not divide 24";
 }
 
+double GridCells(Vec3 size, float cellSize) {
+    auto cells = [cellSize](float extent) { return std::nearbyint(static_cast<double>(extent) / cellSize); };
+    return cells(size.x) * cells(size.y);
+}
+
 PlacementProblem GridSizeProblem(Vec3 size, float cellSize) {
     if (!CellSizeProblem(cellSize).empty()) return {};
-    // Cells across, rounded half to even as the grid counts them (in floats:
-    // a huge size must not overflow an int here).
-    auto cells = [cellSize](float extent) { return std::nearbyint(extent / cellSize); };
+    auto cells = [cellSize](float extent) { return std::nearbyint(static_cast<double>(extent) / cellSize); };
     const bool narrow = !(cells(size.x) >= 1);
-    if (!narrow && cells(size.y) >= 1) return {};
-    return {narrow ? "width" : "height", "size " + Number(size.x) + " x " + Number(size.y) + " is below half a cell of " +
-                                             Number(cellSize)};
+    if (narrow || !(cells(size.y) >= 1))
+        return {narrow ? "width" : "height",
+                "size " + Number(size.x) + " x " + Number(size.y) + " is below half a cell of " + Number(cellSize)};
+    const double total = GridCells(size, cellSize);
+    if (total > kMaxGridCells)
+        return {cells(size.x) >= cells(size.y) ? "width" : "height",
+                "size " + Number(size.x) + " x " + Number(size.y) + " makes " + Number(static_cast<float>(total)) +
+                    " cells of " + Number(cellSize) + ", more than " + Number(static_cast<float>(kMaxGridCells))};
+    PlacementProblem fits;
+    fits.gridCells = total;
+    return fits;
 }
 
 }  // namespace sq::terrain

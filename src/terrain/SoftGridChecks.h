@@ -19,8 +19,19 @@ constexpr int kDefaultCellSize = 6;
 // Why a cell size cannot make the grid; empty when it can.
 std::string CellSizeProblem(float cellSize);
 
-// Why a platform of this size (its scale) cannot hold one cell of the
-// cell size across and up; the field is "width" or "height".
+// The most cells (columns x rows) one soft platform's grid may have: the
+// loops that build it walk every cell, so a platform far beyond any level's
+// size would take minutes and the memory with it. 3000 x 3000 units at the
+// finest cell size.
+constexpr double kMaxGridCells = 250000;
+
+// Cells across and up a platform of this size gets (rounded half to even as
+// the grid counts them), in doubles: a huge size must not overflow an int.
+double GridCells(Vec3 size, float cellSize);
+
+// Why a platform of this size (its scale) cannot hold one cell of the cell
+// size across and up, or holds more than kMaxGridCells; the field is "width"
+// or "height". Its gridCells counts against the level's limit.
 PlacementProblem GridSizeProblem(Vec3 size, float cellSize);
 
 }  // namespace sq::terrain

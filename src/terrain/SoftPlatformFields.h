@@ -20,7 +20,8 @@ ComponentType<T>& SoftPlatformFields(ComponentType<T>& type) {
         .template Field<bool>("ForceBottomLeftCorner", &T::ForceBottomLeftCorner)
         .template Field<Color>("PlatformColor", &T::PlatformColor)
         .template Field<std::string>("DashIntoImpactParticles", &T::DashIntoImpactParticles)
-        .template PlacementCheck([](const T& platform, Vec3 size) { return GridSizeProblem(size, platform._gridCellSize); });
+        .template PlacementCheck(
+            [](const T& platform, Vec3 size) { return GridSizeProblem(size, platform.GridCellSizeFor(size)); });
 }
 
 }  // namespace sq::terrain

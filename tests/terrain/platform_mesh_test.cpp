@@ -177,6 +177,8 @@ TEST(PlatformMesh, BadCellSizeOrSizeIsReportedWithTheObjectAndRepaired) {
         {{240, 120}, 0, "does not divide 24", 40},
         {{240, 120}, 6.5f, "does not divide 24", 40},
         {{2, 120}, 6, "below half a cell", 1},
+        // 667 x 667 cells: over the limit, so the cells stretch to 500 x 500.
+        {{4000, 4000}, 6, "more than 250000", 500},
     };
     for (const Case& c : cases) {
         LogCapture log;

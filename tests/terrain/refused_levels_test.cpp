@@ -29,6 +29,11 @@ TEST(RefusedLevels, ValidateAndLoadRefuseTheSameValuesNamingObjectAndField) {
         {"refused_speck", {"\"Speck\"", "field width", "below half a cell"}},
         {"refused_huge_width", {"\"Floor\"", "field width", "float"}},
         {"refused_huge_camera", {"\"Camera\"", "field Camera.OrthographicSize", "float"}},
+        // Soft grids beyond their limit, refused before anything is allocated.
+        {"refused_soft_1e12", {"\"Vast\"", "field width", "more than 250000"}},
+        {"refused_soft_2e9", {"\"Vast\"", "field width", "more than 250000"}},
+        {"refused_soft_1e6", {"\"Vast\"", "field width", "more than 250000"}},
+        {"refused_soft_many", {"\"Field 16\"", "more than 1000000 cells"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
