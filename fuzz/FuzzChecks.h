@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -109,15 +111,41 @@ inline void RunOneFrame() {
     engine.Render();
 }
 
-// A level file: either built (and survives its first frame) or refused with
-// error lines.
+// Frames a built level is played for: enough for a walk, a jump and a dash
+// to reach the blob's physics and the soft terrain under it.
+constexpr int kLevelFrames = 12;
+
+// A level file: either built (and survives a few frames of play) or refused
+// with error lines. The play comes from the input's own bytes, so what a
+// mutation builds is also walked, jumped and dashed into.
 inline std::string CheckLevel(const uint8_t* data, size_t size) {
     Engine& engine = World();
     const std::string path = AssetsDir() + "/levels/Fuzz.tmj";
     WriteBytes(path, data, size);
     if (engine.LoadSceneNow(path).ok()) {
         if (!DescribeLevel(path).ok()) return "the level built but cannot be described";
-        RunOneFrame();
+        // Held actions per frame from the input's bytes, as a script (the
+        // engine feeds it after the frame's input begins, as in a replay).
+        const uint64_t start = engine.GetTime().frameCount;
+        std::string text;
+        unsigned held = 0;
+        for (int frame = 0; frame <= kLevelFrames; ++frame) {
+            const unsigned bits = frame == kLevelFrames || size == 0 ? 0u : data[static_cast<size_t>(frame) * 7919 % size];
+            for (int a = 0; a < std::min(ActionCount(), 8); ++a) {  // one byte's worth
+                if (ActionName(ActionId(a)) == "pause") continue;  // a paused game plays nothing
+                const unsigned bit = 1u << a;
+                if ((bits ^ held) & bit)
+                    text += std::to_string(start + static_cast<uint64_t>(frame)) + ((bits & bit) ? " down " : " up ") +
+                            std::string(ActionName(ActionId(a))) + "\n";
+            }
+            held = bits;
+        }
+        Result<InputScript> script = InputScript::Parse(text, "fuzz play");
+        if (!script.ok()) return "the play script does not parse: " + script.error().Describe();
+        engine.AttachInputScript(&script.value());
+        for (int frame = 0; frame <= kLevelFrames; ++frame) engine.Step(1.0f / 60.0f);
+        engine.AttachInputScript(nullptr);
+        engine.Render();
     }
     return {};
 }
@@ -154,7 +182,8 @@ inline std::string CheckPrefs(const uint8_t* data, size_t size) {
     WriteBytes(path, data, size);
 
     Preferences first(path);
-    first.SetInt("fuzz-marker", 1);  // forces a save of everything loaded
+    first.SetInt("fuzz-marker", 1);
+    first.Save();  // a save of everything loaded
     Preferences second(path);
     if (second.GetInt("fuzz-marker") != 1) return "a set value did not reach the file";
 
@@ -169,6 +198,13 @@ inline std::string CheckPrefs(const uint8_t* data, size_t size) {
             !sameFloat(first.GetFloat(key, -7.5f), second.GetFloat(key, -7.5f)) ||
             first.GetString(key, "?") != second.GetString(key, "?"))
             return "key \"" + key + "\" changed on the way through the file";
+    }
+    // Entries of no type the store holds are written back as they were.
+    const nlohmann::json saved = nlohmann::json::parse(std::ifstream(path), nullptr, false);
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == "fuzz-marker" || it->is_number() || it->is_string()) continue;
+        if (!saved.is_object() || !saved.contains(it.key()) || saved[it.key()] != *it)
+            return "key \"" + it.key() + "\" of another type was not kept";
     }
     return {};
 }
@@ -211,6 +247,31 @@ inline std::string CheckInputScript(const uint8_t* data, size_t size) {
         input.BeginFrame();
         script.Apply(e.frame, input);
     }
+    return {};
+}
+
+// A scene list: the engine comes up whatever the file holds, and when the
+// validator finds nothing wrong the engine lists exactly the file's scenes,
+// in order.
+inline std::string CheckSceneList(const uint8_t* data, size_t size) {
+    namespace fs = std::filesystem;
+    World();  // the same quiet log as the other checks
+    const fs::path assets = fs::path(ScratchDir()) / "scene-list";
+    fs::create_directories(assets / "levels");
+    WriteBytes((assets / "scenes.json").string(), data, size);
+    const bool valid = ValidateAssets(assets.string()).empty();
+    EngineOptions options;
+    options.headless = true;
+    options.render = false;
+    options.width = 64;
+    options.height = 64;
+    options.assetsDir = assets.string();
+    Engine engine(options);
+    if (!valid) return {};
+    const nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
+    std::vector<std::string> names;
+    for (const auto& entry : doc["scenes"]) names.push_back(entry["name"].get<std::string>());
+    if (names != engine.SceneNames()) return "a valid scene list reads as other scenes";
     return {};
 }
 

@@ -59,14 +59,19 @@ std::string FindAssetsDir() {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     assetsDir_ = options_.assetsDir.empty() ? FindAssetsDir() : options_.assetsDir;
-    dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
-    if (!EnsureDirectory(dataDir_)) Log::Warning("cannot create the data folder " + dataDir_ + "; progress will not be kept");
+    // A headless run (a test, a replay, a tool) given no data folder starts
+    // from the defaults and writes nowhere: the player's own settings must
+    // not change its result, and it must not change them.
+    if (!options_.dataDir.empty()) dataDir_ = options_.dataDir;
+    else if (!options_.headless) dataDir_ = DefaultDataDir();
+    if (!dataDir_.empty() && !EnsureDirectory(dataDir_))
+        Log::Warning("cannot create the data folder " + dataDir_ + "; progress will not be kept");
     random_ = std::make_unique<Random>(options_.seed);
     sequences_ = std::make_unique<Sequences>();
     vibrator_ = std::make_unique<Vibrator>();
     clock_ = std::make_unique<WallClock>();
     input_ = std::make_unique<Input>();
-    prefs_ = std::make_unique<Preferences>(dataDir_ + "/prefs.json");
+    prefs_ = std::make_unique<Preferences>(dataDir_.empty() ? std::string() : dataDir_ + "/prefs.json");
     physics_ = std::make_unique<Physics>();
     audio_ = std::make_unique<Audio>(options_.audio);
     render_ = std::make_unique<RenderSystem>(options_.headless, options_.width, options_.height, assetsDir_);
@@ -225,6 +230,8 @@ void Engine::Step(float dt) {
 
     scene_->FlushDestroyed();
     ++time_.frameCount;
+    // The frame's settings changes reach the disk in one write.
+    prefs_->EndOfFrame();
     if (!pendingScene_.empty()) {
         std::string next = std::move(pendingScene_);
         pendingScene_.clear();
@@ -256,6 +263,8 @@ void Engine::Dump(StateDump& root) {
     }
     scene_->ForEachComponent([&](Component& c) { c.DumpState(root); }, true);
     audio_->DumpState(root);
+    // The settings the run played with: they change what it does.
+    prefs_->DumpState(root);
     root.Set("hash", std::to_string(root.Hash("hash")));
 }
 

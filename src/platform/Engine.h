@@ -54,7 +54,8 @@ struct EngineOptions {
     int height = 720;
     uint64_t seed = 0;
     std::string assetsDir;    // empty: the build's assets folder
-    std::string dataDir;      // empty: $XDG_DATA_HOME/squidge or ~/.local/share/squidge
+    std::string dataDir;      // empty: $XDG_DATA_HOME/squidge or ~/.local/share/squidge in a window,
+                              // none (defaults, nothing written) when headless
     bool render = true;       // headless runs that need no pixels may skip drawing
 };
 
@@ -80,6 +81,7 @@ public:
     UiSystem& GetUi() { return *ui_; }
 
     const std::string& AssetsDir() const { return assetsDir_; }
+    // Empty when the run keeps nothing (headless without a data folder).
     const std::string& DataDir() const { return dataDir_; }
 
     // The ordered scene list (assets/scenes.json): names and their level files.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/StateDump.h"
 #include "platform/Storage.h"
 
 namespace sq {
@@ -32,40 +33,51 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) Load();
 }
 
+Preferences::~Preferences() { Save(); }
+
 void Preferences::Load() {
+    // A save killed between making its temporary file and renaming it leaves
+    // the temporary behind; nothing else would ever remove it.
+    RemoveLeftoverTemporaries(path_);
     if (!FileExists(path_)) return;
-    Result<std::string> text = ReadWholeFile(path_);
+    Result<std::string> text = ReadWholeFile(path_, kMaxFileBytes);
+    if (!text.ok()) {
+        // Not corrupt, only unreadable now (permissions, a failing disk):
+        // the settings in it may all be fine, so nothing is written over it.
+        blocked_ = true;
+        Log::Warning("prefs: " + text.error().Describe() + "; left as it is, using defaults and not saving this run");
+        return;
+    }
     Error problem;
     bool corrupt = false;
     json doc;
-    if (!text.ok()) {
-        problem = text.error();
-        corrupt = true;
-    } else {
-        try {
-            doc = json::parse(text.value());
-            if (!doc.is_object()) {
-                problem = {path_, "", "top level is not an object"};
-                corrupt = true;
-            }
-        } catch (const json::parse_error& e) {
-            problem = {path_, "byte " + std::to_string(e.byte), "not valid JSON"};
-            corrupt = true;
-        } catch (const json::exception& e) {
-            problem = {path_, "", e.what()};
+    try {
+        doc = json::parse(text.value());
+        if (!doc.is_object()) {
+            problem = {path_, "", "top level is not an object"};
             corrupt = true;
         }
+    } catch (const json::parse_error& e) {
+        problem = {path_, "byte " + std::to_string(e.byte), "not valid JSON"};
+        corrupt = true;
+    } catch (const json::exception& e) {
+        problem = {path_, "", e.what()};
+        corrupt = true;
     }
     if (corrupt) {
         std::string aside = KeepAside(path_);
-        Log::Warning("prefs: " + problem.Describe() +
-                     (aside.empty() ? "; could not move it aside" : "; kept aside as " + aside) +
-                     ", using defaults");
+        if (aside.empty()) {
+            // Still in place: a save now would destroy the only copy.
+            blocked_ = true;
+            Log::Warning("prefs: " + problem.Describe() + "; could not move it aside, so it is left as it is, using defaults and not saving this run");
+            return;
+        }
+        Log::Warning("prefs: " + problem.Describe() + "; kept aside as " + aside + ", using defaults");
         return;
     }
 
-    int skipped = 0;
-    std::string firstSkipped;
+    int foreign = 0;
+    std::string firstForeign;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const json& v = it.value();
         bool kept = true;
@@ -91,12 +103,14 @@ void Preferences::Load() {
             kept = false;
         }
         if (!kept) {
-            if (skipped++ == 0) firstSkipped = it.key();
+            foreign_[it.key()] = v.dump(-1, ' ', false, json::error_handler_t::replace);
+            if (foreign++ == 0) firstForeign = it.key();
         }
     }
-    if (skipped > 0)
-        Log::Warning("prefs: " + path_ + ": ignored " + std::to_string(skipped) +
-                     " entries that are not an int, float or text (first: \"" + firstSkipped + "\")");
+    if (foreign > 0)
+        Log::Warning("prefs: " + path_ + ": " + std::to_string(foreign) +
+                     " entries are not an int, float or text (first: \"" + firstForeign +
+                     "\"); the game does not read them and keeps them as they are");
 }
 
 int Preferences::GetInt(const std::string& key, int def) const {
@@ -135,19 +149,27 @@ void Preferences::SetFloat(const std::string& key, float value) {
 
 void Preferences::SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
 
-bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0 || foreign_.count(key) != 0; }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) Changed();
+    const bool erased = values_.erase(key) != 0;
+    if (foreign_.erase(key) != 0 || erased) Changed();
 }
 
 void Preferences::DeleteAll() {
-    if (values_.empty()) return;
+    if (values_.empty() && foreign_.empty()) return;
     values_.clear();
+    foreign_.clear();
     Changed();
 }
 
 void Preferences::Set(const std::string& key, Value value) {
+    // The game's own value replaces an entry it could not read.
+    if (foreign_.erase(key) != 0) {
+        values_[key] = std::move(value);
+        Changed();
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (SameValue(it->second, value)) return;
@@ -158,8 +180,14 @@ void Preferences::Set(const std::string& key, Value value) {
     Changed();
 }
 
-void Preferences::Changed() {
-    dirty_ = true;
+void Preferences::Changed() { dirty_ = true; }
+
+void Preferences::EndOfFrame() {
+    if (!dirty_) return;
+    if (retryIn_ > 0) {
+        --retryIn_;
+        return;
+    }
     Save();
 }
 
@@ -169,9 +197,12 @@ void Preferences::Save() {
         dirty_ = false;
         return;
     }
+    if (blocked_) return;
     json doc = json::object();
     for (const auto& [key, value] : values_)
         std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);
+    // Our own compact text of a value we read, so it parses again.
+    for (const auto& [key, text] : foreign_) doc[key] = json::parse(text, nullptr, false);
 
     std::string parent = std::filesystem::path(path_).parent_path().string();
     if (!parent.empty()) EnsureDirectory(parent);
@@ -182,14 +213,26 @@ void Preferences::Save() {
     if (written.ok()) {
         dirty_ = false;
         writeFailureLogged_ = false;
+        retryIn_ = 0;
         return;
     }
-    // Stays dirty so the next change or Save tries again; one line per
-    // outage rather than one per setting.
+    // Stays pending: tried again a little later and when the store goes.
+    // One line per outage rather than one per try.
+    retryIn_ = kRetryFrames;
     if (!writeFailureLogged_) {
-        Log::Warning("prefs: " + written.error().Describe() + "; changes kept in memory");
+        Log::Warning("prefs: " + written.error().Describe() + "; changes kept in memory, saving again later and at exit");
         writeFailureLogged_ = true;
     }
+}
+
+void Preferences::DumpState(StateDump& root) const {
+    StateDump prefs = root.Child("prefs");
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) prefs.Set(key, *i);
+        else if (const float* f = std::get_if<float>(&value)) prefs.Set(key, *f);
+        else prefs.Set(key, std::get<std::string>(value));
+    }
+    for (const auto& [key, text] : foreign_) prefs.Set(key, text);
 }
 
 }  // namespace sq

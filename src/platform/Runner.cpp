@@ -40,7 +40,7 @@ constexpr const char* kUsage = R"(usage: squidge [options]
   --size WxH                output size in pixels (default 1280x720)
   --dump-state FILE         write the final state as JSON
   --seed N                  seed of the random source (default 0)
-  --data-dir DIR            where preferences and progress live
+  --data-dir DIR            where preferences and progress live (headless without it: defaults, nothing kept)
   --assets DIR              the assets folder
   --validate                check every asset and exit (non-zero on any error)
   --help, --version

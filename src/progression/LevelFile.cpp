@@ -9,6 +9,7 @@ namespace sq {
 
 LevelFile::ReadOutcome LevelFile::Read() {
     read_ = true;
+    if (path_.empty()) return ReadOutcome::Missing;
     // A save killed halfway leaves its temporary file behind; nothing else
     // would ever remove it.
     RemoveLeftoverTemporaries(path_);
@@ -61,6 +62,10 @@ void LevelFile::Put(const std::shared_ptr<Level>& level) {
 
 bool LevelFile::Write() {
     if (!read_) Read();
+    if (path_.empty()) {
+        writePending_ = false;
+        return true;
+    }
     if (unreadable_) {
         writePending_ = true;
         return false;

@@ -17,6 +17,7 @@ class LevelFile {
 public:
     enum class ReadOutcome { Read, Missing, KeptAside, Unreadable };
 
+    // An empty path keeps the records in memory only.
     explicit LevelFile(std::string path) : path_(std::move(path)) {}
     const std::string& Path() const { return path_; }
 

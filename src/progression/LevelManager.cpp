@@ -91,7 +91,11 @@ void LevelManager::OnDestroy() {
 }
 
 LevelFile& LevelManager::File() {
-    if (!file_) file_ = std::make_unique<LevelFile>(GetScene().GetEngine().DataDir() + SaveFilePath);
+    if (!file_) {
+        const std::string& folder = GetScene().GetEngine().DataDir();
+        // No data folder (a headless run given none): the progress lives in memory.
+        file_ = std::make_unique<LevelFile>(folder.empty() ? std::string() : folder + SaveFilePath);
+    }
     return *file_;
 }
 

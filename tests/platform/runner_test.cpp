@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -35,9 +36,13 @@ protected:
     // find none; an --assets in `args` comes later and wins); returns the
     // exit code.
     int Run(const std::string& args, std::string* stderrText = nullptr) {
+        return RunBare("--data-dir " + (dir / "data").string() + " " + args, stderrText);
+    }
+    // Runs squidge with only these arguments (and VAR=value words before them).
+    int RunBare(const std::string& args, std::string* stderrText = nullptr, const std::string& environment = "") {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string command = std::string(SQUIDGE_BINARY) + " --data-dir " + (dir / "data").string() +
-                              " --assets " SQUIDGE_SOURCE_DIR "/assets " + args + " > /dev/null 2> " + errFile;
+        std::string command = environment + " " + std::string(SQUIDGE_BINARY) + " --assets " SQUIDGE_SOURCE_DIR "/assets " +
+                              args + " > /dev/null 2> " + errFile;
         int status = std::system(command.c_str());
         if (stderrText) {
             std::ifstream in(errFile);
@@ -122,6 +127,35 @@ TEST_F(RunnerTest, ARecordingReplaysToTheSameHash) {
         EXPECT_EQ(live["player"]["position"], replay["player"]["position"]) << c.name;
         EXPECT_EQ(live["hash"], replay["hash"]) << c.name;
     }
+}
+
+// A headless run given no data folder plays from the defaults and keeps
+// nothing: the player's own settings (a folder that turns the sound off)
+// cannot change its result, and their folder is left as it was. Given the
+// folder, the run plays with its settings and the dump says which.
+TEST_F(RunnerTest, AHeadlessRunWithoutADataFolderUsesTheDefaultsAndWritesNothing) {
+    const fs::path players = dir / "players", empty = dir / "empty";
+    fs::create_directories(players / "squidge");
+    fs::create_directories(empty);
+    const std::string settings = R"({"Sound": 0, "InputStyle": 1})";
+    WriteScript(players / "squidge" / "prefs.json", settings);
+    const std::string run = "--headless --level Playground --frames 120 --seed 2 --dump-state ";
+
+    ASSERT_EQ(RunBare(run + (dir / "theirs.json").string(), nullptr, "XDG_DATA_HOME=" + players.string()), 0);
+    ASSERT_EQ(RunBare(run + (dir / "clean.json").string(), nullptr, "XDG_DATA_HOME=" + empty.string()), 0);
+    const auto theirs = ReadJson(dir / "theirs.json"), clean = ReadJson(dir / "clean.json");
+    EXPECT_EQ(theirs["hash"], clean["hash"]) << "the player's settings changed a headless run";
+    EXPECT_TRUE(theirs.value("prefs", nlohmann::json::object()).empty()) << theirs["prefs"].dump();
+    EXPECT_TRUE(fs::is_empty(empty)) << "a headless run wrote into the data folder";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(players / "squidge")) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
+    std::ifstream in(players / "squidge" / "prefs.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), settings);
+
+    ASSERT_EQ(RunBare("--data-dir " + (players / "squidge").string() + " " + run + (dir / "given.json").string()), 0);
+    const auto given = ReadJson(dir / "given.json");
+    EXPECT_EQ(given["prefs"]["Sound"], 0) << "the dump does not say which settings the run used";
 }
 
 TEST_F(RunnerTest, BadArgumentsAndInputsExitNonZeroWithAMessage) {
