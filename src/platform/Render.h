@@ -217,6 +217,8 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba);
     // A PNG file as RGBA8 rows, top to bottom (screenshot checks); false, logged, when unreadable.
     static bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+    // RGBA8 rows, top to bottom, as a PNG file (tools' sheets); false, logged, when it cannot be written.
+    static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
     // The first active camera tagged "MainCamera", else the first active one; null when none.
     Camera* MainCamera() const;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/GeneratedArt.h"
 #include "platform/Log.h"
 
 namespace sq {
@@ -81,8 +82,9 @@ uint64_t HashText(std::string_view text, int pixelHeight, bool bold, TextAlign a
 
 // ---- TextureCache ----
 
-const CachedTexture& TextureCache::Get(SDL_Renderer* renderer, std::string_view name) {
+const CachedTexture& TextureCache::Get(SDL_Renderer* renderer, std::string_view name, float scale) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (GeneratedArt::Knows(name)) return Generated(renderer, name, scale);
 
     std::string path = assetsDir_.empty() ? std::string(name) : assetsDir_ + "/" + std::string(name);
     if (std::filesystem::path(path).extension().empty()) path += ".png";
@@ -103,10 +105,39 @@ const CachedTexture& TextureCache::Get(SDL_Renderer* renderer, std::string_view 
     return textures_.emplace(std::string(name), entry).first->second;
 }
 
+const CachedTexture& TextureCache::Generated(SDL_Renderer* renderer, std::string_view name, float scale) {
+    auto byName = generated_.find(name);
+    if (byName == generated_.end()) byName = generated_.emplace(std::string(name), std::map<int, CachedTexture>{}).first;
+    const int step = GeneratedArt::StepIndex(scale);
+    if (auto it = byName->second.find(step); it != byName->second.end()) return it->second;
+
+    const Vec2 size = GeneratedArt::Size(name);
+    CachedTexture entry;
+    entry.width = static_cast<int>(std::lround(size.x));
+    entry.height = static_cast<int>(std::lround(size.y));
+    const ArtImage image = GeneratedArt::Draw(name, GeneratedArt::StepScale(step));
+    if (image.width > 0 && image.height > 0) {
+        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                          image.height);
+        if (entry.texture && SDL_UpdateTexture(entry.texture, nullptr, image.rgba.data(), image.width * 4) == 0) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        } else {
+            Log::Warning("Render: generated texture \"" + std::string(name) + "\": " + SDL_GetError());
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+    }
+    return byName->second.emplace(step, entry).first->second;
+}
+
 void TextureCache::Clear() {
     for (auto& [name, entry] : textures_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     textures_.clear();
+    for (auto& [name, steps] : generated_)
+        for (auto& [step, entry] : steps)
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+    generated_.clear();
 }
 
 // ---- TextCache ----

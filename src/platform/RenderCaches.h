@@ -1,6 +1,6 @@
 #pragma once
 // Textures the render system keeps between frames: PNGs from the assets
-// folder by name, and rasterised texts. Internal to the render system (SDL
+// folder and generated art by name, and rasterised texts. Internal to the render system (SDL
 // types); both are tied to one SDL_Renderer and must be cleared before it goes.
 #include <cstdint>
 #include <map>
@@ -29,14 +29,21 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // "ui/star" or "ui/star.png", relative to the assets folder. A name that
+    // "ui/star" or "ui/star.png", relative to the assets folder, or a
+    // generated texture's name (GeneratedArt), drawn at the step of `scale`
+    // (output pixels per texture pixel of its design size). A name that
     // fails to load is remembered, so it is logged once and not retried.
-    const CachedTexture& Get(SDL_Renderer* renderer, std::string_view name);
+    // width and height are the design size for generated art, so that
+    // callers see one size whatever the scale.
+    const CachedTexture& Get(SDL_Renderer* renderer, std::string_view name, float scale = 1);
     void Clear();
 
 private:
+    const CachedTexture& Generated(SDL_Renderer* renderer, std::string_view name, float scale);
     std::string assetsDir_;
     std::map<std::string, CachedTexture, std::less<>> textures_;
+    // Generated art by name, then by scale step.
+    std::map<std::string, std::map<int, CachedTexture>, std::less<>> generated_;
 };
 
 // Rasterised texts keyed by (text, pixel height, bold, alignment), the least

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/GeneratedArt.h"
 #include "platform/Log.h"
 #include "platform/Project.h"
 #include "platform/Render.h"
@@ -103,7 +104,7 @@ public:
             return;
         }
         SDL_Texture* tex = nullptr;
-        if (!texture.empty()) tex = textures_.Get(renderer_, texture).texture;
+        if (!texture.empty()) tex = textures_.Get(renderer_, texture, ShownScale(texture, indices, indexCount)).texture;
         Submit(tex, indices, indexCount);
     }
 
@@ -215,6 +216,13 @@ public:
     }
 
     bool TextureSize(const std::string& texture, int& width, int& height) override {
+        if (GeneratedArt::Knows(texture)) {
+            // The design size, without drawing the art at a scale nobody asked for.
+            const Vec2 size = GeneratedArt::Size(texture);
+            width = static_cast<int>(std::lround(size.x));
+            height = static_cast<int>(std::lround(size.y));
+            return width > 0 && height > 0;
+        }
         const CachedTexture& t = textures_.Get(renderer_, texture);
         width = t.width;
         height = t.height;
@@ -256,7 +264,6 @@ private:
         SDL_Texture* target =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
         if (!target) return false;
-        SDL_Texture* tex = texture.empty() ? nullptr : textures_.Get(renderer_, texture).texture;
         // One pixel of margin; the geometry's own pixels are written as they
         // are (no blending inside the image), and blended when the image is.
         image.corner = {lo.x - 1 / scale, hi.y + 1 / scale};
@@ -267,6 +274,8 @@ private:
             v.color = colors ? ToSdl(colors[i]) : SDL_Color{255, 255, 255, 255};
             v.tex_coord = uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
         }
+        SDL_Texture* tex =
+            texture.empty() ? nullptr : textures_.Get(renderer_, texture, ShownScale(texture, indices, indexCount)).texture;
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
         if (ok) {
@@ -308,6 +317,32 @@ private:
         vertices_[3] = {{left, top + h}, tint, {0, 1}};
         static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
         Submit(image.texture, kQuad, 6);
+    }
+
+    // Output pixels per texture pixel at which the geometry in vertices_
+    // shows generated art: the largest over its triangles, so that no part
+    // is drawn from an image smaller than it is shown. 1 for a file's texture.
+    float ShownScale(const std::string& texture, const int* indices, int indexCount) const {
+        if (!GeneratedArt::Knows(texture)) return 1;
+        const Vec2 size = GeneratedArt::Size(texture);
+        const float texels = size.x * size.y;
+        const int n = static_cast<int>(vertices_.size());
+        float best = 0;
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            if (indices[i] < 0 || indices[i] >= n || indices[i + 1] < 0 || indices[i + 1] >= n || indices[i + 2] < 0 ||
+                indices[i + 2] >= n)
+                continue;
+            const SDL_Vertex& a = vertices_[static_cast<size_t>(indices[i])];
+            const SDL_Vertex& b = vertices_[static_cast<size_t>(indices[i + 1])];
+            const SDL_Vertex& c = vertices_[static_cast<size_t>(indices[i + 2])];
+            const float screen = std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                                           (b.position.y - a.position.y) * (c.position.x - a.position.x));
+            const float uv = std::fabs((b.tex_coord.x - a.tex_coord.x) * (c.tex_coord.y - a.tex_coord.y) -
+                                       (b.tex_coord.y - a.tex_coord.y) * (c.tex_coord.x - a.tex_coord.x)) *
+                             texels;
+            if (uv > 1e-6f) best = std::max(best, screen / uv);
+        }
+        return best > 0 ? std::sqrt(best) : 1;
     }
 
     void Submit(SDL_Texture* texture, const int* indices, int indexCount) {
@@ -636,6 +671,19 @@ bool RenderSystem::ReadPng(const std::string& path, int& width, int& height, std
                     static_cast<size_t>(width) * 4);
     SDL_FreeSurface(surface);
     return true;
+}
+
+bool RenderSystem::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Log::Error("Render: no image to write to " + path);
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) Log::Error("Render: cannot write " + path + ": " + IMG_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
 }
 
 Camera* RenderSystem::MainCamera() const { return impl_->FindCamera(nullptr); }
