@@ -16,5 +16,7 @@ int main(int argc, char** argv) {
         // Headless runs replay bit for bit, so the calendar they see is fixed
         // too (daily rewards, time stamps); the window uses the real one.
         if (engine.Options().headless) engine.GetClock().Set([] { return sq::DateTime{2026, 1, 1, 12, 0, 0}; });
+        // The game manager lives across every scene the run goes through.
+        engine.Instantiate("GameManager", {});
     });
 }

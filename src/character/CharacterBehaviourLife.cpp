@@ -9,6 +9,7 @@
 #include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
 #include "character/Joystick.h"
+#include "core/ISceneFlow.h"
 #include "core/ISoundPlayer.h"
 #include "core/StringHelper.h"
 #include "platform/CameraShake.h"
@@ -85,8 +86,12 @@ Sequence CharacterBehaviour::DieRoutine(Color crystalizeColor) {
 }
 
 void CharacterBehaviour::Respawn() {
-    // Without a level manager there is no checkpoint to go back to: the
-    // level starts again.
+    // With no checkpoint to go back to the level starts again: through the
+    // game manager's fades, or at once in a scene that has none.
+    if (ISceneFlow* flow = GetScene().Single<ISceneFlow>()) {
+        flow->ReloadScene();
+        return;
+    }
     Engine& engine = GetEngine();
     const std::string& path = engine.CurrentScenePath();
     engine.LoadScene(path.empty() ? GetScene().Name() : path);

@@ -123,6 +123,14 @@ std::string Engine::ScenePath(const std::string& nameOrPath) const {
     return nameOrPath;
 }
 
+std::string Engine::SceneNameOf(const std::string& path) const {
+    // A listed scene is called by its name in the list (which may hold
+    // spaces a file name would rather not); any other level by its file's.
+    for (size_t i = 0; i < scenePaths_.size(); ++i)
+        if (path == assetsDir_ + "/" + scenePaths_[i]) return sceneNames_[i];
+    return std::filesystem::path(path).stem().string();
+}
+
 void Engine::LoadScene(const std::string& nameOrPath) { pendingScene_ = nameOrPath; }
 
 Result<void> Engine::LoadSceneNow(const std::string& nameOrPath) {
@@ -133,7 +141,7 @@ Result<void> Engine::LoadSceneNow(const std::string& nameOrPath) {
 std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(const std::string& nameOrPath) {
     auto load = std::make_shared<SceneLoad>();
     load->path = ScenePath(nameOrPath);
-    load->scene = std::filesystem::path(load->path).stem().string();
+    load->scene = SceneNameOf(load->path);
     load->progress = kReadStarted;
     // Reading and checking touch no scene and no service: safe off the main thread.
     background_ = {load, std::async(std::launch::async, [path = load->path, assets = assetsDir_] {
@@ -159,7 +167,7 @@ void Engine::FinishBackgroundLoad() {
 }
 
 Result<void> Engine::BuildScene(const std::string& path, LevelBlueprint blueprint) {
-    std::string name = std::filesystem::path(path).stem().string();
+    std::string name = SceneNameOf(path);
     int index = SceneIndex(name);
     if (!scene_->Name().empty()) SceneUnloading.Raise(scene_->Name());
     scene_->Clear();

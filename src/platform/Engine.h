@@ -89,6 +89,8 @@ public:
     int SceneIndex(const std::string& name) const;  // -1 when not in the list
     // Resolves a scene name from the list, a level name in assets/levels, or a path.
     std::string ScenePath(const std::string& nameOrPath) const;
+    // The scene a level file makes: its name in the list, else the file's name.
+    std::string SceneNameOf(const std::string& path) const;
 
     // Loads at the end of the current frame (or at once between frames).
     void LoadScene(const std::string& nameOrPath);

@@ -67,6 +67,7 @@ void Input::BindButtons(ActionId a, std::vector<std::string> buttonNames) { butt
 
 void Input::BeginFrame() {
     changes_.clear();
+    pressedKeys_.clear();
     pressed_.fill(false);
     released_.fill(false);
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -104,14 +105,20 @@ bool Input::KeyHeld(std::string_view keyName) const {
     return std::any_of(heldKeys_.begin(), heldKeys_.end(), [&](const std::string& k) { return SameKey(k, keyName); });
 }
 
+bool Input::KeyPressed(std::string_view keyName) const {
+    return std::any_of(pressedKeys_.begin(), pressedKeys_.end(), [&](const std::string& k) { return SameKey(k, keyName); });
+}
+
 bool Input::ButtonHeld(std::string_view buttonName) const { return Contains(heldButtons_, buttonName); }
 
 void Input::KeyEvent(std::string_view keyName, bool down) {
     bool wasHeld = KeyHeld(keyName);
     if (down == wasHeld) return;  // key repeat
-    if (down)
+    if (down) {
         heldKeys_.emplace_back(keyName);
-    else
+        // A handful of keys a frame at most: the buffer keeps its room.
+        if (!KeyPressed(keyName)) pressedKeys_.emplace_back(keyName);
+    } else
         std::erase_if(heldKeys_, [&](const std::string& k) { return SameKey(k, keyName); });
     for (int i = 0; i < ActionCount(); ++i) {
         bool bound = std::any_of(keys_[i].begin(), keys_[i].end(), [&](const std::string& k) { return SameKey(k, keyName); });

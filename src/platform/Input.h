@@ -75,6 +75,7 @@ public:
     InputDevice LastDevice() const { return lastDevice_; }
     bool ControllerConnected() const { return controllers_ > 0; }
     bool KeyHeld(std::string_view keyName) const;  // raw key by name, e.g. "F1"
+    bool KeyPressed(std::string_view keyName) const;  // went down this frame
     bool ButtonHeld(std::string_view buttonName) const;  // raw controller button, e.g. "a"
     // This frame's changes in the order they came. Pressed and Released
     // alone cannot tell a key let go and pressed again within a frame from
@@ -130,6 +131,7 @@ private:
     std::array<std::vector<std::string>, kMaxActions> keys_;
     std::array<std::vector<std::string>, kMaxActions> buttons_;
     std::vector<std::string> heldKeys_;
+    std::vector<std::string> pressedKeys_;  // this frame's
     std::vector<std::string> heldButtons_;
     std::vector<Touch> touches_;
     std::vector<InputChange> changes_;

@@ -5,6 +5,7 @@
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "progression/LevelManager.h"
 
 namespace sq {
 namespace {
@@ -34,8 +35,10 @@ bool IsPlayerBody(const Collider& collider) {
 
 void MusicParameterTrigger::OnTriggerEnter(Collider& other) {
     if (!Enabled() || !IsPlayerBody(other)) return;
-    // The level's record (its HasPlayerPassedIntro flag) is set here for
-    // GoToMain once levels have a level manager; until then entering only logs.
+    // Passing the intro is kept in the level's record, so a restart of the
+    // level skips it.
+    if (Parameter == MusicParameter::GoToMain)
+        if (LevelManager* level = LevelManager::Instance(GetScene())) level->SetPlayHasPassedIntro(true);
     Log::Info(MusicParameterName(Parameter));
 }
 

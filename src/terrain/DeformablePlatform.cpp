@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ISceneFlow.h"
 #include "core/ISoundPlayer.h"
 #include "core/UtilityFunctions.h"
 #include "platform/Collider.h"
@@ -67,6 +68,25 @@ void DeformablePlatform::OnCreate() {
     _stateMachine.ChangeState(DeformationState::SLEEP);
     LoadPreset(kDentPreset);
     StartSequence(*this, PulsingOutline(), "pulse");
+}
+
+void DeformablePlatform::OnFirstFrame() {
+    MalleablePlatform::OnFirstFrame();
+    // A respawn that resets the situation springs every dent back, without
+    // throwing. Looked up here rather than when created: during a level's
+    // build every creation changes the scene and would make each lookup a
+    // search of the whole level.
+    if (_sceneFlow) return;
+    if (ISceneFlow* flow = GetScene().Single<ISceneFlow>()) {
+        _sceneFlow = Weak<Component>(dynamic_cast<Component*>(flow));
+        _resetSituationToken = flow->ResetSituationEvent().Subscribe([this] { Reform(true); });
+    }
+}
+
+void DeformablePlatform::OnDestroy() {
+    if (auto* flow = dynamic_cast<ISceneFlow*>(_sceneFlow.get()))
+        flow->ResetSituationEvent().Unsubscribe(_resetSituationToken);
+    _sceneFlow.reset();
 }
 
 void DeformablePlatform::OnFrame() {

@@ -41,7 +41,9 @@ public:
 
     // ---- engine calls ----
     void OnCreate() override;
+    void OnFirstFrame() override;
     void OnFrame() override;
+    void OnDestroy() override;
 
     // ---- operations ----
     // A dash hit: objSide is the blob's side that hit, midPoint its centre
@@ -94,6 +96,9 @@ private:
     SpringIdentity _ownSpring;  // the designer values, for presets that are missing
     PointAction _deformVerts;
     PointAction _deformVertsFeedback;
+    // The game manager's ResetSituation, while subscribed.
+    Weak<Component> _sceneFlow;
+    uint64_t _resetSituationToken = 0;
 };
 
 }  // namespace sq
