@@ -83,6 +83,8 @@ def build():
         object_layer(2, "Mechanisms", mechanisms, [prop("layer", "string", "Platform")]),
         object_layer(3, "Markers", markers),
         object_layer(4, "Audio", audio),
+        # The keeper of the level's saved progress.
+        object_layer(5, "Progress", [point("Level Manager", "LevelManager", 20, 1540)]),
     ]
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 

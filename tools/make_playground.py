@@ -82,6 +82,8 @@ def build():
         object_layer(3, "Mechanisms", mechanisms),
         object_layer(4, "Markers", markers),
         object_layer(5, "Audio", audio),
+        # The keeper of the level's saved progress.
+        object_layer(6, "Progress", [_objects.point("Level Manager", "LevelManager", 20, 1140)]),
     ]
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 

@@ -67,6 +67,8 @@ def build():
         object_layer(1, "Terrain", terrain, [prop("layer", "string", "Platform")]),
         object_layer(2, "Markers", markers),
         object_layer(3, "Audio", audio),
+        # The keeper of the level's saved progress.
+        object_layer(4, "Progress", [point("Level Manager", "LevelManager", 20, 1140)]),
     ]
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 

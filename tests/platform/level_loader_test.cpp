@@ -340,7 +340,8 @@ TEST(SandboxLevel, TerrainStandsWhereTheLevelDrawsIt) {
     Engine engine(Headless(std::string(SQUIDGE_SOURCE_DIR) + "/assets"));
     ASSERT_TRUE(engine.LoadSceneNow("Sandbox").ok());
     Scene& scene = engine.GetScene();
-    EXPECT_EQ(scene.BuildIndex(), 0);
+    EXPECT_EQ(scene.BuildIndex(), engine.SceneIndex("Sandbox"));
+    EXPECT_GE(scene.BuildIndex(), 0);
 
     Object* cameraObject = scene.FindObject("Main Camera");
     ASSERT_NE(cameraObject, nullptr);
