@@ -25,6 +25,7 @@ class Collider;
 class DrawCharacter;
 class Joystick;
 class MalleablePlatform;
+class NoDashGlowControl;
 class PolygonCollider;
 class StateDump;
 class TouchControls;
@@ -117,6 +118,8 @@ public:
     void Hide();
     void Show();
     void SetMovementPfxActive(bool active);
+    // The no-dash glow around the blob on or off (its NoDashGlowControl child).
+    void Glow(bool turnOn);
     void StopBlurEffect();
     void HorizontalImpactSound();
     void SetGroundedSprite();
@@ -190,6 +193,8 @@ private:
     PolygonCollider* _collider = nullptr;
     Weak<Joystick> _joystick;
     Weak<TouchControls> _controls;
+    Weak<NoDashGlowControl> _glow;
+    bool _glowLookedUp = false;
     float _stateTimer = 0;
     enum class DashPhase { Travel, Leave, Buffer };
     DashPhase _dashPhase = DashPhase::Travel;

@@ -8,6 +8,7 @@
 #include "character/Character2DPhysics.h"
 #include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
+#include "character/NoDashGlowControl.h"
 #include "core/ISoundPlayer.h"
 #include "core/UtilityFunctions.h"
 #include "platform/Engine.h"
@@ -26,6 +27,14 @@ constexpr float kGroundedSpriteProbe = 24.0f;  // units
 }  // namespace
 
 // ---- appearance ----
+
+void CharacterBehaviour::Glow(bool turnOn) {
+    if (!_glowLookedUp) {
+        _glow = GetComponentInChildren<NoDashGlowControl>(true);
+        _glowLookedUp = true;
+    }
+    if (NoDashGlowControl* glow = _glow.get()) glow->Glow(turnOn);
+}
 
 void CharacterBehaviour::Hide() {
     if (_drawCharacter) {

@@ -9,6 +9,8 @@
 #include "core/ExtentionMethods.h"
 #include "core/ICollision.h"
 #include "character/PlatformPassenger.h"
+#include "core/UtilityFunctions.h"
+#include "mechanisms/AirPlatform.h"
 #include "mechanisms/BouncingPlatform.h"
 #include "mechanisms/Platform.h"
 #include "platform/CameraShake.h"
@@ -26,6 +28,12 @@ constexpr float kImpactSoundCooldown = 0.4f;  // seconds
 constexpr float kBreakableDashKeep = 0.8f;
 // Walking into a wall at more than this share of the top speed thumps.
 constexpr float kWallSoundSpeedShare = 0.5f;
+// Vents push by the blob's width (units) across these spans: the least push
+// at the first width, the most at the second.
+constexpr float kHorizontalVentNarrow = 10, kHorizontalVentWide = 24;
+constexpr float kVerticalVentNarrow = 24, kVerticalVentWide = 100;
+// A grounded blob drawn between these widths (units) stays on the ground in an upward vent.
+constexpr float kGroundedUnliftedMin = 30, kGroundedUnliftedMax = 90;
 
 bool IsSide(COLLISIONSIDE s) { return s == COLLISIONSIDE::LEFT || s == COLLISIONSIDE::RIGHT; }
 bool IsVertical(COLLISIONSIDE s) { return s == COLLISIONSIDE::TOP || s == COLLISIONSIDE::BOTTOM; }
@@ -74,9 +82,12 @@ void CharacterCollisionManager::OnTriggerStay(Collider& other) {
     if (!IsActiveAndEnabled() || !Ready()) return;
     // Air vents push every step the blob stays inside them (the vent's own
     // object answers; a parent's platform does not count).
-    const Platform* platform = other.GetObject().GetComponent<Platform>();
-    if (platform && platform->Type == PlatformType::AIR)
-        ManageCollisions(&other, COLLISIONSIDE::BOTTOM, true, RayHit{});
+    auto* vent = dynamic_cast<AirPlatform*>(other.GetObject().GetComponent<Platform>());
+    if (!vent || vent->Type != PlatformType::AIR) return;
+    ManageCollisions(&other, COLLISIONSIDE::BOTTOM, true, RayHit{});
+    // A vent that is off neither pushes nor holds the blob up.
+    _physics->ApplyGravity = !(vent->TurnOffGravityInsideArea && vent->IsOn());
+    if (!vent->IsOn()) _input->ExternalForceApplying = false;
 }
 
 void CharacterCollisionManager::OnTriggerLeave(Collider& other) {
@@ -169,8 +180,12 @@ void CharacterCollisionManager::PlatformCollision(Collider* collider, COLLISIONS
             _behaviour->ChangeMovementState(StopCharacterMovementCollsion(collider, side, true, PlatformType::DEFORM));
             KillJump(collider, side);
             break;
+        case PlatformType::AIR:
+            if (auto* vent = dynamic_cast<AirPlatform*>(Platform::Of(collider)))
+                if (vent->IsOn() && _behaviour->CurrentMovementState() != MOVEMENTSTATE::FROZEN)
+                    AirPlatformCollisions(*vent);
+            break;
         case PlatformType::FLUID:  // water handles the blob itself
-        case PlatformType::AIR:    // vents push from their own volume, once they exist
         default: break;
     }
 }
@@ -274,6 +289,25 @@ void CharacterCollisionManager::BouncyPlatformCollision(Collider* collider, COLL
         _input->PlayerHMoveSpeed = h;
     }
     if (v != 0) velocity.y = v;
+}
+
+void CharacterCollisionManager::AirPlatformCollisions(const AirPlatform& vent) {
+    const Vec2 dir = vent.BlowDirection;
+    if (dir.x == 0 && dir.y == 0) return;
+    const Vec2 range = vent.AccelerationStepRange;
+    const float width = _behaviour->Width();
+    if (vent.Vertical()) {
+        // Wider blobs catch more air.
+        float a = UtilityFunctions::Map(width, kVerticalVentNarrow, kVerticalVentWide, range.x, range.y) * dir.y;
+        // A round blob standing on the ground is not lifted off it.
+        if (_physics->Grounded && width > kGroundedUnliftedMin && width < kGroundedUnliftedMax) a = 0;
+        _physics->Velocity.y += a;
+    } else {
+        const float a = UtilityFunctions::Map(width, kHorizontalVentNarrow, kHorizontalVentWide, range.x, range.y);
+        _input->PlayerHExternalSpeed += a * dir.x;
+    }
+    _input->ExternalForceApplying = true;
+    _input->ExternalForceMaxSpeed = vent.MaxSpeedInArea;
 }
 
 bool CharacterCollisionManager::DeformPlatformCollision(Collider* collider, COLLISIONSIDE side) {

@@ -14,6 +14,7 @@
 
 namespace sq {
 
+class AirPlatform;
 class CharacterBehaviour;
 class CharacterInput;
 class Character2DPhysics;
@@ -47,6 +48,9 @@ public:
     MOVEMENTSTATE HardPlatformCollision(COLLISIONSIDE side, const RayHit& hit);
     // Throws the blob back from a springy platform it entered.
     void BouncyPlatformCollision(Collider* collider, COLLISIONSIDE side, bool onTriggerEnter);
+    // Pushes the blob inside a switched-on vent along its blow, once per
+    // contact and every physics step it stays inside.
+    void AirPlatformCollisions(const AirPlatform& vent);
     // Whether a dent was made.
     bool DeformPlatformCollision(Collider* collider, COLLISIONSIDE side);
     void KillJump(const Collider* collider, COLLISIONSIDE side);

@@ -70,6 +70,10 @@ void PlatformPassenger::Launch(float lift, float speed) {
     }
 }
 
+void PlatformPassenger::Die(Color color) {
+    if (_behaviour) _behaviour->Die(color);
+}
+
 static const auto kPlatformPassengerRegistration = ComponentType<PlatformPassenger>("PlatformPassenger");
 
 }  // namespace sq

@@ -29,6 +29,7 @@ public:
     void Squash(SquashType type, float intensity) override;
     void Freeze() override;
     void Launch(float lift, float speed) override;
+    void Die(Color color) override;
 
 private:
     Character2DPhysics* _physics = nullptr;

@@ -8,6 +8,8 @@ class IChaseMusic {
 public:
     virtual ~IChaseMusic() = default;
     virtual void GoToTension() = 0;
+    // Back to the calm music (a respawn undoes the chase).
+    virtual void GoToStandard() = 0;
 };
 
 }  // namespace sq

@@ -39,6 +39,9 @@ public:
     // Thrown upward: moved up by `lift`, given `speed` upward and a fresh
     // jump press (a held jump does not carry over into the throw).
     virtual void Launch(float lift, float speed) = 0;
+    // Killed (a laser): crystallises in `color` and shatters. A body already
+    // dying ignores further deaths, so touching several beams is one death.
+    virtual void Die(Color color) = 0;
 
     // On the collider's object, else the nearest ancestor; null when none.
     static IPassenger* Of(const Collider* collider);

@@ -23,7 +23,7 @@ public:
     static FinalSceneMusicController* InScene(Scene& scene);
 
     // ---- operations ----
-    void GoToStandard();
+    void GoToStandard() override;
     // Only from Standard.
     void GoToTension() override;
     void GoToNarrative();

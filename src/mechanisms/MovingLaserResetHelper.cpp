@@ -1,0 +1,26 @@
+#include "mechanisms/MovingLaserResetHelper.h"
+
+#include "core/IChaseMusic.h"
+#include "mechanisms/MovingBehaviour.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+
+namespace sq {
+
+void MovingLaserResetHelper::OnFirstFrame() {
+    _originalPosition = GetTransform().Position();
+    _mover = GetComponent<MovingBehaviour>();
+    _music = GetScene().FindFirst<IChaseMusic>(true);
+}
+
+void MovingLaserResetHelper::Reset() {
+    // The mover's own reset sends it back to wait for its trigger; stopping
+    // it here first means no pass of the old chase runs after the move.
+    if (MovingBehaviour* mover = _mover.get()) mover->StopMovement();
+    GetTransform().SetPosition(_originalPosition);
+    if (_music) _music->GoToStandard();
+}
+
+static const auto kMovingLaserResetHelperRegistration = ComponentType<MovingLaserResetHelper>("MovingLaserResetHelper");
+
+}  // namespace sq
