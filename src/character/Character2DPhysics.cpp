@@ -45,6 +45,9 @@ constexpr float kObstructionLift = 0.05f;
 constexpr float kSurfaceProbeHalf = 5.0f;
 // Jump-corner probes reach this far above and below each bottom corner.
 constexpr float kJumpProbeHalf = 5.0f;
+// Bottom corners closer in height than this stand level: leaving the ground
+// keeps the corner the rest shape hangs from.
+constexpr float kLevelCorners = 1.0f;
 
 Vec3 Flat(Vec2 v) { return {v.x, v.y, 0.0f}; }
 Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
@@ -368,6 +371,7 @@ Character2DPhysics::Fit Character2DPhysics::ContourUpdateCollider() {
     const float drop = dropSinceFit_;
     dropSinceFit_ = 0.0f;
     if (!Grounded) {
+        LeaveTheGround();
         ResetCollider(false);
         return {};
     }
@@ -377,6 +381,7 @@ Character2DPhysics::Fit Character2DPhysics::ContourUpdateCollider() {
         // is still falling.
         if (cornerOnlyGround_) {
             Grounded = false;
+            LeaveTheGround();
             ResetCollider(false);
             return {};
         }
@@ -391,9 +396,29 @@ Character2DPhysics::Fit Character2DPhysics::ContourUpdateCollider() {
     FollowContour();
     WritePolygon();
     _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
+    fitOnGround_ = true;
     // The eyes look along the blob's up.
     contourUp_ = lean.on ? Flat(lean.up) : Vec3{0, 1, 0};
     return {};
+}
+
+void Character2DPhysics::LeaveTheGround() {
+    const bool tookOff = fitOnGround_;
+    fitOnGround_ = false;
+    // A jump or a throw chose its corner and rises clear of the ground; a
+    // blob that walked or slid off hangs the rest shape from its lower
+    // bottom corner. Hung from the higher one, the shape would lift it in
+    // one frame to that corner's height (up the lip of a dent, to the top of
+    // a slope) and leave it hanging against the face there; from the lower
+    // one the draped contour is kept until the rest shape fits. Which corner
+    // is the left one must not matter, or a place and its mirror image give
+    // different blobs.
+    if (!tookOff || Velocity.y > 0) return;
+    const int right = ring_.BottomRight();
+    const float leftY = _colliderPoints[0].ContourPoint.y;
+    const float rightY = _colliderPoints[static_cast<size_t>(right)].ContourPoint.y;
+    if (std::fabs(leftY - rightY) < kLevelCorners) return;
+    _jumpOffsetIndex = leftY < rightY ? 0 : right;
 }
 
 std::optional<Character2DPhysics::ContourAnchor> Character2DPhysics::FindAnchor(float drop) {
@@ -443,16 +468,26 @@ Character2DPhysics::Fit Character2DPhysics::DrapeBottom(const ContourAnchor& anc
     CharacterColliderPoint& p = _colliderPoints[static_cast<size_t>(anchor.index)];
     p.ContourPoint = anchor.hit.point - WorldOrigin();
     p.Normal = Flat(-anchor.hit.normal);
-    // Toward the bottom-left corner, then round to index 0 ...
+    // Toward the bottom-left corner, then round to index 0, and toward the
+    // bottom-right corner. A side whose point would cross a face stops there
+    // and asks for the push back; the other side is draped all the same, so
+    // that the side the face is on makes no difference. Faces on both sides
+    // push together.
+    Fit fit;
+    auto stop = [&fit](const Fit& placed) {
+        if (!placed.pushBack) return false;
+        fit.pushBack = true;
+        fit.push += placed.push;
+        return true;
+    };
     for (int k = anchor.index + 1; k <= count; ++k) {
         const int h = k == count ? 0 : k;
         const int before = h == 0 ? count - 1 : h - 1;
-        if (const Fit placed = RaycastContourPlacing(h, before); placed.pushBack) return placed;
+        if (stop(RaycastContourPlacing(h, before))) break;
     }
-    // ... and toward the bottom-right corner.
     for (int h = anchor.index - 1; h >= 3 * a; --h)
-        if (const Fit placed = RaycastContourPlacing(h, h + 1); placed.pushBack) return placed;
-    return {};
+        if (stop(RaycastContourPlacing(h, h + 1))) break;
+    return fit;
 }
 
 Character2DPhysics::Lean Character2DPhysics::LeanOfTheEnds() const {
@@ -612,6 +647,11 @@ RayHit Character2DPhysics::CheckVertical(Vec3 vector, ShapeType shape, bool debu
 }
 
 RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape, bool /*debug*/) {
+    return CheckVertical(vector, layerMask, shape, nullptr);
+}
+
+RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape,
+                                         bool (*accept)(const Collider&)) {
     const int n = ring_.N, a = ring_.A(), count = ring_.Count();
     if (_colliderPoints.empty() || n == 0) return {};
     const float s = Sign(vector.y);
@@ -624,7 +664,7 @@ RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeT
         const size_t i = static_cast<size_t>(first + k * step);
         const Vec2 local = shape == ShapeType::Original ? restPoints_[i] : _colliderPoints[i].ContourPoint;
         const RayHit hit = Cast(origin + local - dir * SkinWidth, dir, std::fabs(vector.y) + SkinWidth, layerMask);
-        if (hit) return hit;
+        if (hit && (!accept || accept(*hit.collider))) return hit;
     }
     return {};
 }

@@ -80,6 +80,9 @@ public:
 
     RayHit CheckVertical(Vec3 vector, ShapeType shape = ShapeType::Contour, bool debug = false);
     RayHit CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape = ShapeType::Contour, bool debug = false);
+    // The first hit of the same rays that `accept` takes (every bottom or
+    // top ray is tried, not only the first that meets something).
+    RayHit CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape, bool (*accept)(const Collider&));
     RayHit CheckHorizontal(Vec3 vector, bool debug = false);
     RayHit CheckHorizontal(Vec3 vector, uint32_t layerMask, bool debug = false);
     // Contact searches against one collider, on every layer (contact sides).
@@ -127,6 +130,9 @@ private:
         Vec2 up;  // perpendicular to the flatter end
     };
     Fit ContourUpdateCollider();
+    // The first airborne frame after a grounded fit: picks the corner the
+    // rest shape hangs from for a blob that did not jump.
+    void LeaveTheGround();
     std::optional<ContourAnchor> FindAnchor(float drop);
     Fit DrapeBottom(const ContourAnchor& anchor);
     Lean LeanOfTheEnds() const;
@@ -161,6 +167,7 @@ private:
     // slope) before any bottom interior point touched: the frame's fit drapes it.
     bool landedOnCorner_ = false;
     bool cornerOnlyGround_ = false;  // this frame's ground is that corner alone
+    bool fitOnGround_ = false;       // the last contour fit draped the blob over ground
     bool ready_ = false;
 };
 

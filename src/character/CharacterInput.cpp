@@ -251,7 +251,7 @@ Sequence CharacterInput::DashBufferRoutine(BufferedDash dash) {
 
 void CharacterInput::SetupJump() {
     CanHoldJump = true;
-    _jumpHeight = GetTransform().Position().y;
+    _jumpHeight = JumpLevel();
     _freshJumpPress = true;
 }
 
@@ -261,7 +261,7 @@ void CharacterInput::JumpingStep() {
     if (!js) return;
     const float dt = DeltaTime();
     const bool grounded = Grounded();
-    const float gained = GetTransform().Position().y - _jumpHeight;
+    const float gained = JumpLevel() - _jumpHeight;
     const bool freshPress = _freshJumpPress && js->buttonJumpIsPress;
     _freshJumpPress = false;
 
@@ -304,6 +304,16 @@ void CharacterInput::JumpingStep() {
     }
 }
 
+float CharacterInput::JumpLevel() const {
+    // The object stands at the contour's bottom-left corner, which a blob
+    // leaning on a slope or a dent's lip holds higher or lower than its
+    // body, and the corner moves when the shape turns upright in the air: a
+    // jump measured there would be held longer or shorter by the side the
+    // slope is on. The body's centre is where it is on either side.
+    const float y = GetTransform().Position().y;
+    return _physics ? y + _physics->GetCenterOfMass().y : y;
+}
+
 void CharacterInput::StopCoyoteTimer() {
     _jumpBufferTimerOn = false;
     _jumpBufferTimer = JumpBufferTime + kExpired;
@@ -322,7 +332,7 @@ Sequence CharacterInput::InputJumpBufferRoutine() {
 void CharacterInput::Jump() {
     if (!_physics) return;
     _physics->SetJumpingOffset();
-    _jumpHeight = GetTransform().Position().y;
+    _jumpHeight = JumpLevel();
     _physics->Velocity.y = _jumpHeightModifier * JumpForce;
     CanHoldJump = true;
 
@@ -346,19 +356,31 @@ Sequence CharacterInput::PlayerControlPause() {
     playerControl = true;
 }
 
+namespace {
+
+bool IsWallDentedSideways(const Collider& collider) {
+    const auto* platform = collider.GetObject().GetComponentInParent<DeformablePlatform>();
+    if (!platform) return false;
+    const COLLISIONSIDE side = platform->CurrentDeformedSide();
+    return side == COLLISIONSIDE::LEFT || side == COLLISIONSIDE::RIGHT;
+}
+
+}  // namespace
+
 Vec3 CharacterInput::CheckInWallDeformation() {
     if (!_physics) return {};
     const uint32_t platformLayer = Layers::Mask({"Platform"});
-    const RayHit below = _physics->CheckVertical({0, -kDentFloorProbe, 0}, platformLayer, ShapeType::Contour);
+    // A sideways dent holds the blob between its floor and its ceiling; the
+    // deformable platform says which way is out. The dent's floor is looked
+    // for under the whole bottom: a blob standing half in the dent has the
+    // level's floor under its other half, and which half the rays meet
+    // first depends on the side the dent is on.
+    const RayHit below = _physics->CheckVertical({0, -kDentFloorProbe, 0}, platformLayer, ShapeType::Contour,
+                                                 &IsWallDentedSideways);
     if (!below) return {};
     const RayHit above = _physics->CheckVertical({0, WallDentCheckHeight, 0}, platformLayer, ShapeType::Original);
     if (!above) return {};
-    // A sideways dent holds the blob between its floor and its ceiling; the
-    // deformable platform says which way is out.
     auto* platform = below.collider->GetObject().GetComponentInParent<DeformablePlatform>();
-    if (!platform) return {};
-    const COLLISIONSIDE side = platform->CurrentDeformedSide();
-    if (side != COLLISIONSIDE::LEFT && side != COLLISIONSIDE::RIGHT) return {};
     return platform->FindPlayerInDeformation(true).Normalized();
 }
 

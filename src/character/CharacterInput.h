@@ -89,13 +89,14 @@ private:
     Sequence DashBufferRoutine(BufferedDash dash);
     Sequence InputJumpBufferRoutine();
     Sequence PlayerControlPause();
+    float JumpLevel() const;  // world height a jump's gain is measured at
 
     Weak<Joystick> joystick;
     CharacterBehaviour* _behaviour = nullptr;
     Character2DPhysics* _physics = nullptr;
     uint64_t _jumpToken = 0;
     uint64_t _dashToken = 0;
-    float _jumpHeight = 0;
+    float _jumpHeight = 0;  // JumpLevel() where the jump began
     float _jumpBufferTimer = 0;
     bool _jumpBufferTimerOn = false;
     bool _freshJumpPress = false;  // SetupJump ran since the last jumping step

@@ -241,38 +241,82 @@ TEST(TerrainScenario, TheBeamIsHeardOnlyWithTheSoundSettingOn) {
     }
 }
 
-// Left and right are mirror images: a dash into a deformable wall on either
-// side dents it, the blob walks up to the dent and away again, never hangs
-// in the air on the way, and both runs trace the same path, mirrored (the
-// levels mirror about x = 1000). Starting to walk left from a standstill
-// was once cut to a third, as if reversing, and starting right was not.
-TEST(TerrainScenario, ADentDashedIntoAWallOnEitherSideIsWalkedUpToAndAwayFromAlike) {
+// Left and right are mirror images (the levels mirror about x = 1000): a
+// blob that dents a wall on its left and one that dents the same wall on its
+// right do the same things. Each case dashes into the wall, walks into the
+// dent and then away from the wall or jumps out of it.
+//  - One dash leaves a shallow dent the blob walks up to and away from: the
+//    runs trace the same path. Starting to walk left from a standstill was
+//    once cut to a third, as if reversing, and starting right was not.
+//  - Three dashes leave a dent whose lower lip the blob walks up. Leaving
+//    the lip, the blob's rest shape hung from its left corner: on the left
+//    that is the corner up the lip, so the blob was lifted over the lip, slid
+//    into the face and hung there, neither grounded nor falling, while its
+//    mirror fell back into the dent.
+//  - From the deep dent a jump is a wall jump, kicked away from the wall.
+//    It was not when the dent was on the blob's right: the dent's floor was
+//    looked for under the bottom's left end only, which stood on the level's
+//    floor.
+struct MirroredDent {
+    const char* name;
+    int dashes;
+    bool jumpOut;      // a jump from the dent; else a walk away from it
+    float pathsApart;  // units the mirrored runs may part (float rounding differs by side)
+};
+
+class MirroredDents : public ::testing::TestWithParam<MirroredDent> {};
+
+TEST_P(MirroredDents, ABlobInADentOnItsLeftDoesWhatItsMirrorDoes) {
+    const MirroredDent& c = GetParam();
+    constexpr int kDashEvery = 50, kFirstDash = 60;
+    const int walkIn = kFirstDash + kDashEvery * c.dashes + 20;
+    const int leave = walkIn + 130;  // settled in the dent
+    const int end = leave + 100;
     std::vector<Vec2> path[2];
+    Vec3 leaving[2];
     for (const bool wallOnTheLeft : {true, false}) {
         SCOPED_TRACE(wallOnTheLeft ? "wall on the left" : "wall on the right");
         const std::string toward = wallOnTheLeft ? "left" : "right";
         const std::string away = wallOnTheLeft ? "right" : "left";
-        const std::string script = "60 down " + toward + "\n60 down dash\n63 up dash\n66 up " + toward + "\n" +
-                                   "220 down " + toward + "\n250 up " + toward + "\n" +  // into the dent
-                                   "280 down " + away + "\n380 up " + away + "\n";       // and out
+        std::string script;
+        for (int i = 0; i < c.dashes; ++i) {
+            const int f = kFirstDash + kDashEvery * i;
+            script += std::to_string(f) + " down " + toward + "\n" + std::to_string(f) + " down dash\n" +
+                      std::to_string(f + 3) + " up dash\n" + std::to_string(f + 6) + " up " + toward + "\n";
+        }
+        script += std::to_string(walkIn) + " down " + toward + "\n" + std::to_string(walkIn + 30) + " up " + toward + "\n";
+        if (c.jumpOut) script += std::to_string(leave) + " down jump\n" + std::to_string(leave + 15) + " up jump\n";
+        else script += std::to_string(leave) + " down " + away + "\n" + std::to_string(end) + " up " + away + "\n";
         Scenario s(std::string("wall_on_the_") + (wallOnTheLeft ? "left" : "right"), script);
         auto* wall = s.Find<DeformablePlatform>("Soft Wall");
         ASSERT_NE(wall, nullptr);
+        const auto* body = s.Player()->PhysicsBody();
+        // Seen from the wall on the left: the run with the wall on the right mirrored.
+        auto seen = [&](Vec3 v) { return wallOnTheLeft ? v : Vec3{-v.x, v.y, v.z}; };
+        auto centre = [&] {
+            const Vec3 p = s.PlayerPosition() + body->GetCenterOfMass();
+            return Vec2{wallOnTheLeft ? p.x : 2000 - p.x, p.y};
+        };
         int hanging = 0, longestHang = 0;
-        for (int f = 0; f < 380; ++f) {
+        for (int f = 0; f < end; ++f) {
             s.Frames(1);
-            const auto* body = s.Player()->PhysicsBody();
             hanging = !body->Grounded && body->Velocity.y == 0 ? hanging + 1 : 0;
             longestHang = std::max(longestHang, hanging);
-            const Vec3 centre = s.Player()->PlayerCenter();
-            path[wallOnTheLeft ? 0 : 1].push_back({wallOnTheLeft ? centre.x : 2000 - centre.x, centre.y});
-            if (f == 219) {
+            path[wallOnTheLeft ? 0 : 1].push_back(centre());
+            if (f == walkIn - 1) {
                 ASSERT_EQ(wall->CurrentDeformedSide(), wallOnTheLeft ? COLLISIONSIDE::RIGHT : COLLISIONSIDE::LEFT)
-                    << "the dash did not dent the wall";
+                    << "the dashes did not dent the wall";
             }
+            if (f == leave) leaving[wallOnTheLeft ? 0 : 1] = seen(body->Velocity);
         }
         EXPECT_LE(longestHang, 1) << "hung in the air";
-        EXPECT_GT(path[wallOnTheLeft ? 0 : 1].back().x, 600) << "could not walk away";
+        const Vec2 last = path[wallOnTheLeft ? 0 : 1].back();
+        if (c.jumpOut) {
+            EXPECT_GT(leaving[wallOnTheLeft ? 0 : 1].x, 300) << "not kicked away from the wall";
+            EXPECT_GT(leaving[wallOnTheLeft ? 0 : 1].y, 300) << "not kicked up";
+        } else {
+            EXPECT_GT(last.x, 600) << "could not walk away";
+        }
     }
     float worst = 0;
     size_t at = 0;
@@ -281,8 +325,15 @@ TEST(TerrainScenario, ADentDashedIntoAWallOnEitherSideIsWalkedUpToAndAwayFromAli
             worst = d;
             at = f;
         }
-    EXPECT_LT(worst, 0.5f) << "the mirrored runs part at frame " << at;
+    EXPECT_LT(worst, c.pathsApart) << "the mirrored runs part at frame " << at;
+    EXPECT_LT(Vec3::Distance(leaving[0], leaving[1]), 1.0f) << "they leave the dent differently";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothMirrors, MirroredDents,
+                         ::testing::Values(MirroredDent{"OneDashWalkAway", 1, false, 0.5f},
+                                           MirroredDent{"ThreeDashesWalkAway", 3, false, 2.0f},
+                                           MirroredDent{"ThreeDashesJumpOut", 3, true, 2.0f}),
+                         [](const ::testing::TestParamInfo<MirroredDent>& info) { return info.param.name; });
 
 TEST(TerrainScenario, ThePulseReformsWithoutAThrow) {
     Scenario s("pulse_floor", "90 down reset\n94 up reset\n");
