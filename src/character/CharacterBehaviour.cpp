@@ -8,6 +8,7 @@
 #include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
 #include "character/Joystick.h"
+#include "character/NoDashGlowControl.h"
 #include "character/TouchControls.h"
 #include "core/StringHelper.h"
 #include "core/UtilityFunctions.h"
@@ -93,6 +94,10 @@ void CharacterBehaviour::DumpState(StateDump& root) const {
     flags.Set("down", CanDownDash);
     flags.Set("side", CanSideDash);
     player.Set("hasControl", HasControl);
+    player.Set("allowDashing", AllowDashing);
+    player.Set("dead", _isDead);
+    const NoDashGlowControl* glow = _glow.get();
+    player.Set("noDashGlow", glow != nullptr && glow->IsOn());
 }
 
 // ---- read-only ----

@@ -1,5 +1,6 @@
 #include "character/StayGrounded.h"
 
+#include "mechanisms/ComponentDisabler.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -37,7 +38,13 @@ void StayGrounded::OnFirstFrame() {
     _attached = true;
     GetTransform().SetPosition(point->AnimationPosition());
     _updateToken = platform->OnUpdatePlatformEvent.Subscribe([this] { UpdatePosition(); });
-    // (A visibility culler switches this off while it is off screen, in scenes that have one.)
+    // Off screen nobody sees it ride: the culler switches it off, and it
+    // catches up with the surface when it comes back into view.
+    ComponentDisabler::AddComponent(GetObject(), {this});
+}
+
+void StayGrounded::OnEnable() {
+    if (_attached) UpdatePosition();
 }
 
 void StayGrounded::OnFrame() {

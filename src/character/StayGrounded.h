@@ -25,6 +25,7 @@ public:
 
     // ---- engine calls ----
     void OnFirstFrame() override;
+    void OnEnable() override;
     void OnFrame() override;
     void OnDestroy() override;
 
