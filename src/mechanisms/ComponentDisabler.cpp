@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 
 namespace sq {
 
@@ -26,24 +27,37 @@ void ComponentDisabler::AssignComponents(std::initializer_list<Component*> list)
 }
 
 bool ComponentDisabler::InView(Scene& scene, const Bounds& area, float margin) {
-    const Camera* camera = scene.GetEngine().GetRender().MainCamera();
+    RenderSystem& out = scene.GetEngine().GetRender();
+    return InView(out.MainCamera(), out, area, margin);
+}
+
+bool ComponentDisabler::InView(const Camera* camera, const RenderSystem& out, const Bounds& area, float margin) {
     if (!camera) return true;
-    // The view's corners, from the screen's; the output's shape sets the width.
-    const Vec3 a = camera->ScreenToWorld({0, 0});
-    const RenderSystem& out = scene.GetEngine().GetRender();
-    const Vec3 b = camera->ScreenToWorld({static_cast<float>(out.Width()), static_cast<float>(out.Height())});
-    Bounds view{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
-    view.Expand(margin);
+    // The view: the camera's half height, and as wide as the output's shape makes it.
+    const float h = camera->orthographicSize;
+    const float w = out.Height() > 0 ? h * static_cast<float>(out.Width()) / static_cast<float>(out.Height()) : h;
+    const Vec3 c = camera->GetTransform().Position();
+    const Bounds view{{c.x - w - margin, c.y - h - margin}, {c.x + w + margin, c.y + h + margin}};
     return view.Overlaps(area);
 }
 
 void ComponentDisabler::OnFrame() {
+    // A look every few frames is enough: the margin round the view covers
+    // what moves in between, and the looks of many pieces spread over the frames.
+    if (_applied && (GetTime().frameCount + GetObject().Id()) % kLookEvery != 0) return;
     Bounds area = _area;
     if (!_watching) {
         const Vec3 p = GetTransform().Position();
         area = Bounds::FromCenterSize({p.x, p.y}, {2 * kDefaultReach, 2 * kDefaultReach});
     }
-    const bool on = InView(GetScene(), area, kViewMargin);
+    // The camera is looked up again only when the scene's cameras change.
+    RenderSystem& out = GetEngine().GetRender();
+    const uint64_t cameras = out.CameraVersion();
+    if (cameras != _cameraVersion) {
+        _camera = out.MainCamera();
+        _cameraVersion = cameras;
+    }
+    const bool on = InView(_camera.get(), out, area, kViewMargin);
     if (_applied && on == _onScreen) return;
     Apply(on);
 }

@@ -12,6 +12,10 @@
 
 namespace sq {
 
+class Camera;
+class RenderSystem;
+class Scene;
+
 class ComponentDisabler : public Component {
 public:
     // ---- designer fields ----
@@ -19,6 +23,8 @@ public:
     // Units beyond the view's edges that still count as on screen: a piece
     // wakes a little before it shows, so its first drawn frame is up to date.
     static constexpr float kViewMargin = 120;
+    // Frames between two looks at the view.
+    static constexpr uint64_t kLookEvery = 4;
     // Units around the object's position it covers when no owner says more.
     static constexpr float kDefaultReach = 60;
 
@@ -39,11 +45,14 @@ public:
     // Whether `area` meets what the scene's main camera shows, grown by
     // `margin`. True without a camera: nothing is culled then.
     static bool InView(Scene& scene, const Bounds& area, float margin);
+    static bool InView(const Camera* camera, const RenderSystem& out, const Bounds& area, float margin);
 
 private:
     void Apply(bool on);
 
     std::vector<Weak<Component>> components;
+    Weak<Camera> _camera;
+    uint64_t _cameraVersion = ~uint64_t{0};
     Bounds _area{};
     bool _watching = false;
     bool _onScreen = true;

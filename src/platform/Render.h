@@ -224,6 +224,10 @@ public:
     Camera* MainCamera() const;
     const RenderStats& Stats() const;
 
+    // Moves on whenever a camera comes or goes, so a component may keep
+    // MainCamera's answer until it does.
+    uint64_t CameraVersion() const { return cameraVersion_; }
+
     // Used by Renderer / Camera.
     void Register(Renderer* renderer);
     void Unregister(Renderer* renderer);
@@ -233,6 +237,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    uint64_t cameraVersion_ = 0;
 };
 
 }  // namespace sq

@@ -710,6 +710,7 @@ void RenderSystem::Register(Camera* camera) {
     if (camera->system_ == this) return;
     camera->system_ = this;
     s.cameras.push_back(camera);
+    ++cameraVersion_;
 }
 
 void RenderSystem::Unregister(Camera* camera) {
@@ -717,6 +718,7 @@ void RenderSystem::Unregister(Camera* camera) {
     auto it = std::find(s.cameras.begin(), s.cameras.end(), camera);
     if (it != s.cameras.end()) s.cameras.erase(it);
     if (camera && camera->system_ == this) camera->system_ = nullptr;
+    ++cameraVersion_;
 }
 
 }  // namespace sq

@@ -39,7 +39,9 @@ TEST_F(AirVentTest, AVentLiftsTheBlobOffTheFloorAndGravityBringsItBackAtTheTop) 
         Step();
         highest = std::max(highest, Bottom());
         // The jump's own start is faster; what the vent adds is capped.
-        if (i > 15) EXPECT_LE(physics->Velocity.y, vent->MaxSpeedInArea + 1) << "frame " << i;
+        if (i > 15) {
+            EXPECT_LE(physics->Velocity.y, vent->MaxSpeedInArea + 1) << "frame " << i;
+        }
     }
     EXPECT_GT(highest, 400) << "a jump alone reaches about 300";
     // The vent still blows but gravity takes over above it: the blob never leaves far above.
