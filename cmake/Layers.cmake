@@ -9,7 +9,13 @@
 # The libraries are shared: the component registrations (static
 # initialisers beside each class) run when a library loads, and the many
 # test executables share one copy of the game instead of each holding all
-# of it.
+# of it. WebAssembly has no shared libraries that fit: there they are static
+# and the game links them whole, so the registrations are kept.
+if(EMSCRIPTEN)
+  set(SQUIDGE_LIBRARY_KIND STATIC)
+else()
+  set(SQUIDGE_LIBRARY_KIND SHARED)
+endif()
 
 # A table line, "<prefix>name: other other ...", into the name and the list.
 function(squidge_layer_line line prefix name_var list_var)
@@ -41,11 +47,13 @@ foreach(line IN LISTS layer_lines)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/src/app/main\\.cpp$")
   if(sources)
-    add_library(sq_${layer} SHARED ${sources})
+    add_library(sq_${layer} ${SQUIDGE_LIBRARY_KIND} ${sources})
     target_include_directories(sq_${layer} PUBLIC ${root})
     target_compile_options(sq_${layer} PRIVATE ${SQUIDGE_WARNINGS})
     # Calls inside one library stay direct and inlinable, as in one program.
-    target_compile_options(sq_${layer} PRIVATE -fno-semantic-interposition)
+    if(NOT EMSCRIPTEN)
+      target_compile_options(sq_${layer} PRIVATE -fno-semantic-interposition)
+    endif()
     list(APPEND SQUIDGE_LIBRARY_LAYERS ${layer})
   else()
     add_library(sq_${layer} INTERFACE)
@@ -82,7 +90,9 @@ target_link_libraries(sq_platform PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mix
                       SDL2_image::SDL2_image box2d::box2d nlohmann_json::nlohmann_json)
 target_compile_definitions(sq_platform PRIVATE SQUIDGE_VERSION="${PROJECT_VERSION}")
 # Every library loads with the program, used or not: its registrations count.
-target_link_options(sq_platform INTERFACE LINKER:--no-as-needed)
+if(NOT EMSCRIPTEN)
+  target_link_options(sq_platform INTERFACE LINKER:--no-as-needed)
+endif()
 
 # Third-party headers are platform's alone. Their folders sit among the
 # system headers that every compile finds, so the other layers get a folder

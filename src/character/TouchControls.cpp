@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/StateDump.h"
 
 namespace sq {
 
@@ -83,6 +84,17 @@ void TouchControls::Poll() {
 }
 
 Vec2 TouchControls::ScreenToUi(Vec2 screen) const { return {screen.x, _height - screen.y}; }
+
+void TouchControls::DumpState(StateDump& root) const {
+    StateDump controls = root.Child("controls");
+    const auto screen = [&](Vec2 ui) { return Vec2{ui.x, _height - ui.y}; };
+    controls.Set("visible", _visible);
+    controls.Set("style", _swipeStyle ? "swipe" : "buttons");
+    controls.Set("stick", screen(JoystickUiCentre()));
+    controls.Set("jump", screen(JumpButtonUiCentre()));
+    if (!_swipeStyle) controls.Set("dash", screen(DashButtonUiCentre()));
+    controls.Set("screen", Vec2{_width, _height});
+}
 
 Vec2 TouchControls::JoystickUiCentre() const { return JoystickCentre * _scale; }
 Vec2 TouchControls::JumpButtonUiCentre() const {

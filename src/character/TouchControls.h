@@ -43,6 +43,9 @@ public:
     void OnCreate() override;
     void OnFrame() override;
     void OnAfterFrame() override;
+    // "controls": where each control sits on the screen, in output pixels
+    // from the top-left corner (tests and scripts aim their touches there).
+    void DumpState(StateDump& root) const override;
 
     // ---- operations ----
     // Reads this frame's touches and devices into the joystick (once per

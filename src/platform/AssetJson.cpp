@@ -215,8 +215,10 @@ bool CheckField(const TypeInfo& type, const FieldInfo& field, const FieldValue& 
 }
 
 Component* FindComponent(Object& object, const TypeInfo& type) {
-    for (const auto& c : object.Components())
-        if (!c->IsDestroyed() && std::type_index(typeid(*c)) == type.type) return c.get();
+    for (const auto& c : object.Components()) {
+        const Component& component = *c;  // typeid of a plain reference: no call inside it
+        if (!component.IsDestroyed() && std::type_index(typeid(component)) == type.type) return c.get();
+    }
     return nullptr;
 }
 

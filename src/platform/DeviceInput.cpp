@@ -42,6 +42,16 @@ void Open(int joystickIndex, Input& input) {
 
 float Axis(Sint16 raw) { return raw < 0 ? raw / 32768.0f : raw / 32767.0f; }
 
+// Mouse positions come in window units; the game draws in the renderer's
+// pixels, which differ on high-density screens (a phone's browser).
+Vec2 MousePoint(int x, int y, const RenderSystem& render) {
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GetMouseFocus()) SDL_GetWindowSize(window, &w, &h);
+    const float sx = w > 0 ? static_cast<float>(render.Width()) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(render.Height()) / static_cast<float>(h) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
 }  // namespace
 
 bool PumpDeviceEvents(Input& input, RenderSystem& render) {
@@ -74,15 +84,15 @@ bool PumpDeviceEvents(Input& input, RenderSystem& render) {
             }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.TouchEvent(kMouseTouchId, TouchPhase::Began, {float(e.button.x), float(e.button.y)});
+                    input.TouchEvent(kMouseTouchId, TouchPhase::Began, MousePoint(e.button.x, e.button.y, render));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.TouchEvent(kMouseTouchId, TouchPhase::Ended, {float(e.button.x), float(e.button.y)});
+                    input.TouchEvent(kMouseTouchId, TouchPhase::Ended, MousePoint(e.button.x, e.button.y, render));
                 break;
             case SDL_MOUSEMOTION:
                 if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-                    input.TouchEvent(kMouseTouchId, TouchPhase::Moved, {float(e.motion.x), float(e.motion.y)});
+                    input.TouchEvent(kMouseTouchId, TouchPhase::Moved, MousePoint(e.motion.x, e.motion.y, render));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

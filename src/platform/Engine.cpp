@@ -144,7 +144,13 @@ std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(const std::string
     load->scene = SceneNameOf(load->path);
     load->progress = kReadStarted;
     // Reading and checking touch no scene and no service: safe off the main thread.
-    background_ = {load, std::async(std::launch::async, [path = load->path, assets = assetsDir_] {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the reading runs when the frame ends.
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    background_ = {load, std::async(kPolicy, [path = load->path, assets = assetsDir_] {
                        return ReadLevel(path, assets);
                    })};
     return load;
@@ -154,7 +160,7 @@ void Engine::FinishBackgroundLoad() {
     if (!background_.load) return;
     // Headless runs wait for the reading, so they replay bit for bit; a
     // window keeps drawing frames until it is done.
-    if (!options_.headless && background_.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (!options_.headless && background_.reading.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
         return;
     std::shared_ptr<SceneLoad> load = std::move(background_.load);
     LevelBlueprint blueprint = background_.reading.get();

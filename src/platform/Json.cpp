@@ -1,6 +1,9 @@
 #include "platform/Json.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -18,22 +21,103 @@ using json = nlohmann::json;
 template <class T>
 std::optional<T> ParseWhole(const std::string& text) {
     T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return std::nullopt;
-    return value;
+#if !defined(__cpp_lib_to_chars)
+    // The browser build's C++ library reads only integers with from_chars.
+    // The text here is a JSON number already (no spaces, signs or hex that
+    // strtod would take and from_chars would not).
+    if constexpr (std::is_floating_point_v<T>) {
+        if (text.empty()) return std::nullopt;
+        char* end = nullptr;
+        errno = 0;
+        value = std::is_same_v<T, float> ? static_cast<T>(std::strtof(text.c_str(), &end))
+                                         : static_cast<T>(std::strtod(text.c_str(), &end));
+        if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+        return value;
+    } else
+#endif
+    {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (ec != std::errc() || ptr != end) return std::nullopt;
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(value)) return std::nullopt;
+        return value;
+    }
 }
+
+// The fewest significant digits that read back to the same value, found by
+// trying each precision in turn, then written plainly or in exponent form,
+// whichever is shorter (plainly on a tie): the text to_chars gives, for the
+// C++ library of the browser build, which has no floating-point to_chars.
+template <class T>
+std::string ShortestDigitsOf(T value) {
+    static_assert(std::is_floating_point_v<T>);
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+    char buffer[64];
+    int precision = 1;
+    for (; precision < 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
+        const T back = std::is_same_v<T, float> ? static_cast<T>(std::strtof(buffer, nullptr))
+                                                : static_cast<T>(std::strtod(buffer, nullptr));
+        if (back == value) break;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, static_cast<double>(value));
+    const std::string text = buffer;
+    const size_t e = text.find('e');
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.') digits += text[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int count = static_cast<int>(digits.size());
+
+    std::string plain;
+    if (exponent >= count - 1) {
+        // A whole number is written with all its digits, exact, not padded
+        // with zeros after the shortest ones (to_chars does the same).
+        char whole[320];  // the largest double has 309 digits
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+        plain = whole;
+    } else if (exponent >= 0) {
+        plain = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." + digits.substr(static_cast<size_t>(exponent + 1));
+    } else {
+        plain = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+    std::string scientific = digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + tail;
+    std::string& shorter = scientific.size() < plain.size() ? scientific : plain;
+    return negative ? "-" + shorter : shorter;
+}
+
+}  // namespace
+
+std::string ShortestDigitsByPrintf(double value) { return ShortestDigitsOf(value); }
+std::string ShortestDigitsByPrintf(float value) { return ShortestDigitsOf(value); }
+
+namespace {
 
 // Shortest round-trip digits, with ".0" added to a whole number so the text
 // reads as a fraction everywhere (and "-0.0" keeps its sign through readers
 // that would take "-0" for the integer zero).
+#if defined(__cpp_lib_to_chars)
 template <class T>
-std::string ShortestText(T value) {
+std::string ShortestDigits(T value) {
     char buffer[64];
     auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, ec == std::errc() ? ptr : buffer);
+    return std::string(buffer, ec == std::errc() ? ptr : buffer);
+}
+#else
+template <class T>
+std::string ShortestDigits(T value) {
+    return ShortestDigitsByPrintf(value);
+}
+#endif
+
+template <class T>
+std::string ShortestText(T value) {
+    std::string text = ShortestDigits(value);
     if (text.find_first_of(".eE") == std::string::npos) text += ".0";
     return text;
 }

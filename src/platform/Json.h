@@ -84,4 +84,10 @@ Result<JsonValue> ParseJson(std::string_view text, const std::string& fileName);
 // back.
 std::string WriteJson(const JsonValue& value);
 
+// The shortest text that reads back to exactly `value`, as std::to_chars
+// writes it, made with printf: the browser build's C++ library has no
+// floating-point to_chars, and numbers must read the same in both builds.
+std::string ShortestDigitsByPrintf(double value);
+std::string ShortestDigitsByPrintf(float value);
+
 }  // namespace sq

@@ -1,5 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -514,8 +517,14 @@ RenderSystem::RenderSystem(bool headless, int width, int height, const std::stri
         }
         s.startedVideo = true;
     }
+#ifdef __EMSCRIPTEN__
+    // The canvas follows the page and draws at the screen's own density.
+    constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE;
+#endif
     s.window = SDL_CreateWindow(Project::Get().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE);
+                                kWindowFlags);
     if (!s.window) {
         Log::Error(std::string("Render: cannot open the window: ") + SDL_GetError());
         return;
@@ -589,6 +598,25 @@ bool RenderSystem::SetWindowIcon(int width, int height, const std::vector<uint8_
     if (!icon) return false;
     SDL_SetWindowIcon(impl_->window, icon);
     SDL_FreeSurface(icon);
+#ifdef __EMSCRIPTEN__
+    // A page's icon is its favicon: the same pixels, as a PNG data address.
+    EM_ASM(
+        {
+            const canvas = document.createElement('canvas');
+            canvas.width = $1;
+            canvas.height = $2;
+            const image = new ImageData(new Uint8ClampedArray(HEAPU8.subarray($0, $0 + $1 * $2 * 4)), $1, $2);
+            canvas.getContext('2d').putImageData(image, 0, 0);
+            let link = document.querySelector('link[rel=icon]');
+            if (!link) {
+                link = document.createElement('link');
+                link.rel = 'icon';
+                document.head.appendChild(link);
+            }
+            link.href = canvas.toDataURL('image/png');
+        },
+        rgba.data(), width, height);
+#endif
     return true;
 }
 

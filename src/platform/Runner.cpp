@@ -1,12 +1,16 @@
 #include "platform/Runner.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -159,7 +163,48 @@ bool WriteDump(Engine& engine, const std::string& path) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page reads the live game's state through squidgeDump(): the same JSON
+// as --dump-state. Only the browser build has one game per page.
+Engine* g_pageEngine = nullptr;
+
+// The browser owns the loop: one step per animation frame, never blocking.
+// Everything the frames use lives on the heap, because main() gives the
+// browser its thread back and never returns.
+struct BrowserLoop {
+    std::unique_ptr<Engine> engine;
+    std::optional<InputScript> script;
+    Uint64 last = 0;
+};
+
+void RunInBrowser(std::unique_ptr<Engine> engine, std::optional<InputScript> script) {
+    auto* loop = new BrowserLoop{std::move(engine), std::move(script), SDL_GetPerformanceCounter()};
+    if (loop->script) loop->engine->AttachInputScript(&*loop->script);
+    g_pageEngine = loop->engine.get();
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* l = static_cast<BrowserLoop*>(arg);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float dt = static_cast<float>((now - l->last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+            l->last = now;
+            l->engine->Step(dt);
+        },
+        loop, 0, true);
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE const char* squidge_dump_json() {
+    static std::string text;
+    if (!g_pageEngine) return nullptr;
+    StateDump root;
+    g_pageEngine->Dump(root);
+    text = root.ToJson(0);
+    return text.c_str();
+}
+#endif
 
 int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
     Options o;
@@ -200,12 +245,21 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
         }
     }
 
-    Engine engine(o.engine);
+    auto ownedEngine = std::make_unique<Engine>(o.engine);
+    Engine& engine = *ownedEngine;
     if (!engine.GetRender().Ok()) {
         std::fprintf(stderr, "%s: no display could be opened (try --headless)\n", Program());
         return 1;
     }
     if (setup) setup(engine);
+#ifdef __EMSCRIPTEN__
+    if (!o.engine.headless) {
+        std::string first = o.level.empty() && !engine.SceneNames().empty() ? engine.SceneNames().front() : o.level;
+        if (!engine.LoadSceneNow(first).ok()) return 1;  // logged
+        RunInBrowser(std::move(ownedEngine), std::move(script));
+        return 0;
+    }
+#endif
     if (script) engine.AttachInputScript(&*script);
 
     std::string first = o.level;
@@ -270,6 +324,10 @@ int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
             code = 1;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The page stays open after a headless replay: its state can still be read.
+    g_pageEngine = ownedEngine.release();
+#endif
     return code;
 }
 

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -157,6 +160,11 @@ Result<void> WriteFileAtomic(const std::string& path, const std::string& content
     if (fault == WriteFault::BeforeRename) return fail("interrupted before the rename");
     if (std::rename(tempName.c_str(), path.c_str()) != 0) return fail("rename failed: " + ErrnoText(errno));
     SyncDirectory(ParentOf(path));
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder is a copy in memory of the page's persistent
+    // storage: ask the page to write it through (it coalesces the requests).
+    EM_ASM(if (Module.squidgeSaved) Module.squidgeSaved(););
+#endif
     return {};
 }
 

@@ -1,0 +1,203 @@
+// Plays the browser build in Debian's Chromium, headless, with emulated
+// touch, and checks what a phone player would see:
+//   node tools/web/web_test.mjs --page build/web --native build/default/squidge --out build/web-test
+// The page is served on 127.0.0.1 only. Chromium is driven through its
+// DevTools protocol over a pipe (no network port, no packages to install).
+// Exit status 0 when every check passed; screenshots land in --out.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+
+const options = { page: 'build/web', native: 'build/default/squidge', out: 'build/web-test',
+                  chromium: process.env.CHROMIUM || '/usr/bin/chromium', assets: 'assets' };
+for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+fs.rmSync(options.out, { recursive: true, force: true });
+fs.mkdirSync(options.out, { recursive: true });
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+}
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// ---- a static server for the page ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png' };
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+  const file = path.join(options.page, name === '/' ? 'index.html' : path.normalize(name).replace(/^(\.\.[/\\])+/, ''));
+  fs.readFile(file, (error, data) => {
+    if (error) { response.writeHead(404); response.end(); return; }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(data);
+  });
+});
+await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---- Chromium over the DevTools pipe (fd 3 in, fd 4 out, NUL-separated JSON) ----
+const profile = path.resolve(options.out, 'profile');
+const browser = spawn(options.chromium, [
+  '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--no-first-run', '--mute-audio',
+  '--autoplay-policy=user-gesture-required', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+browser.stderr.on('data', () => {});
+let nextId = 1, buffered = '';
+const pending = new Map(), listeners = [];
+browser.stdio[4].on('data', chunk => {
+  buffered += chunk.toString();
+  let end;
+  while ((end = buffered.indexOf('\0')) >= 0) {
+    const message = JSON.parse(buffered.slice(0, end));
+    buffered = buffered.slice(end + 1);
+    if (message.id && pending.has(message.id)) {
+      const { resolve, reject } = pending.get(message.id);
+      pending.delete(message.id);
+      if (message.error) reject(new Error(JSON.stringify(message.error))); else resolve(message.result);
+    } else if (message.method) {
+      for (const listener of listeners) listener(message);
+    }
+  }
+});
+function send(method, params = {}, sessionId = undefined) {
+  const id = nextId++;
+  browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+  return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+}
+
+const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+const page = (method, params) => send(method, params, sessionId);
+const console_ = [];
+listeners.push(message => {
+  if (message.sessionId !== sessionId) return;
+  if (message.method === 'Runtime.consoleAPICalled')
+    console_.push(message.params.args.map(a => a.value ?? a.description ?? '').join(' '));
+  if (message.method === 'Runtime.exceptionThrown')
+    console_.push('exception: ' + (message.params.exceptionDetails.exception?.description ?? message.params.exceptionDetails.text));
+});
+await page('Runtime.enable');
+await page('Page.enable');
+
+async function evaluate(expression) {
+  const result = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (result.exceptionDetails) return undefined;
+  return result.result.value;
+}
+const dump = () => evaluate('window.squidgeDump ? window.squidgeDump() : null');
+async function waitFor(predicate, timeoutMs, stepMs = 50) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    const value = await predicate();
+    if (value) return value;
+    await sleep(stepMs);
+  }
+  return null;
+}
+async function screen(width, height) {
+  await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
+  await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+}
+async function open(query, width, height) {
+  await screen(width, height);
+  const started = Date.now();
+  await page('Page.navigate', { url: `${origin}/index.html${query}` });
+  const first = await waitFor(async () => { const d = await dump(); return d && d.frame >= 1 ? d : null; }, 30000);
+  return { state: first, ms: Date.now() - started };
+}
+async function shoot(name) {
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  fs.writeFileSync(path.join(options.out, name), Buffer.from(data, 'base64'));
+}
+const touch = (type, points) => page('Input.dispatchTouchEvent', {
+  type, touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 8, radiusY: 8, force: 1 })) });
+async function drag(from, to, steps, stepMs) {
+  await touch('touchStart', [from]);
+  for (let i = 1; i <= steps; i++) {
+    await touch('touchMove', [[from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps]]);
+    await sleep(stepMs);
+  }
+}
+// Samples the player until `test` holds for one of its states.
+async function watchPlayer(test, timeoutMs) {
+  return waitFor(async () => { const d = await dump(); return d && d.player && test(d.player) ? d.player : null; }, timeoutMs, 30);
+}
+
+try {
+  // ---- it starts, and the blob answers touch ----
+  const started = await open('?args=--level%20Sandbox', 844, 390);
+  check(!!started.state, 'the page starts and draws its first frame', started.state ? `${started.ms} ms` : 'never');
+  if (!started.state) throw new Error('the game did not start');
+  await sleep(800);  // let the blob settle on the floor
+  let state = await dump();
+  const controls = state.controls;
+  check(!!controls && controls.visible, 'the touch controls are on screen', JSON.stringify(controls));
+  await shoot('landscape-844x390.png');
+
+  const x0 = state.player.position[0];
+  const stick = controls.stick;
+  await drag(stick, [stick[0] + 90, stick[1]], 6, 30);
+  const walked = await watchPlayer(p => p.position[0] > x0 + 40, 3000);
+  await touch('touchEnd', []);
+  check(!!walked, 'dragging the stick right walks the blob right', walked ? `x ${x0.toFixed(1)} -> ${walked.position[0].toFixed(1)}` : 'it did not move');
+
+  await sleep(500);
+  state = await dump();
+  const y0 = state.player.position[1];
+  await touch('touchStart', [controls.jump]);
+  const jumped = await watchPlayer(p => p.position[1] > y0 + 30, 2000);
+  await touch('touchEnd', []);
+  check(!!jumped, 'tapping the jump button jumps', jumped ? `y ${y0.toFixed(1)} -> ${jumped.position[1].toFixed(1)}` : 'it stayed down');
+
+  await watchPlayer(p => p.grounded, 3000);
+  await sleep(300);
+  state = await dump();
+  const x1 = state.player.position[0];
+  const swipeFrom = [controls.screen[0] * 0.7, controls.screen[1] * 0.45];
+  await drag(swipeFrom, [swipeFrom[0] - 160, swipeFrom[1]], 3, 16);
+  await touch('touchEnd', []);
+  const dashed = await watchPlayer(p => !p.dashFlags.side || p.position[0] < x1 - 60, 1500);
+  check(!!dashed, 'a swipe to the left dashes left', dashed ? `x ${x1.toFixed(1)} -> ${dashed.position[0].toFixed(1)}` : 'no dash');
+
+  await screen(390, 844);
+  await sleep(700);
+  state = await dump();
+  check(state.controls.screen[0] === 390 && state.controls.screen[1] === 844, 'the canvas follows a turn to portrait',
+        JSON.stringify(state.controls.screen));
+  await shoot('portrait-390x844.png');
+
+  // ---- each recorded solution gives the same state as in the desktop build ----
+  const scripts = fs.readdirSync(path.join(options.assets, 'levels')).filter(f => f.endsWith('.input')).sort();
+  check(scripts.length > 0, 'there are recorded solutions to replay', scripts.join(' '));
+  for (const scriptFile of scripts) {
+    const level = scriptFile.replace(/\.input$/, '');
+    const lines = fs.readFileSync(path.join(options.assets, 'levels', scriptFile), 'utf8').split('\n')
+      .filter(l => /^\d+/.test(l));
+    const frames = parseInt(lines[lines.length - 1], 10) + 120;
+    const native = path.join(options.out, `${level}.native.json`);
+    execFileSync(options.native, ['--headless', '--level', level, '--input', path.join(options.assets, 'levels', scriptFile),
+                                  '--frames', String(frames), '--size', '1280x720', '--dump-state', native], { stdio: 'ignore' });
+    const nativeState = JSON.parse(fs.readFileSync(native, 'utf8'));
+    await page('Page.navigate', { url: `${origin}/index.html?args=` + encodeURIComponent(
+        `--headless --level ${level} --input /assets/levels/${scriptFile} --frames ${frames} --size 1280x720`) });
+    const replayed = await waitFor(async () => { const d = await dump(); return d && d.frame === frames ? d : null; }, 90000, 100);
+    check(!!replayed && replayed.hash === nativeState.hash, `${level}'s recorded solution replays in the browser to the desktop's hash`,
+          replayed ? `${replayed.hash} vs ${nativeState.hash}, ${frames} frames` : 'the replay did not finish');
+    if (replayed && replayed.hash !== nativeState.hash) {
+      fs.writeFileSync(path.join(options.out, `${level}.browser.json`), JSON.stringify(replayed, null, 2));
+      const differing = Object.keys(nativeState).filter(k => JSON.stringify(nativeState[k]) !== JSON.stringify(replayed[k]));
+      console.log('     parts that differ: ' + differing.join(', '));
+    }
+  }
+} catch (error) {
+  check(false, 'the browser test ran to its end', error.message);
+} finally {
+  if (failures) console.log('page console:\n  ' + console_.slice(-40).join('\n  '));
+  browser.kill();
+  server.close();
+}
+console.log(failures ? `${failures} check(s) failed` : 'every browser check passed');
+process.exit(failures ? 1 : 0);
