@@ -17,8 +17,11 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${SQUIDGE_WEB_DEPS}/prefix)
 list(PREPEND CMAKE_PREFIX_PATH ${SQUIDGE_WEB_DEPS}/prefix)
 
 add_compile_options(-fexceptions)
-# Library pieces Emscripten's C++ library has under other names (see there).
+# Library pieces Emscripten's C++ library has under other names (see there);
+# clang warns that the older coroutine names it finds will go, which is the
+# library's affair, not the game's.
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/cmake/compat)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # SDL2_image decodes and encodes PNG with the code it bundles, but its
