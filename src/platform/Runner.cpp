@@ -3,6 +3,7 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <sys/stat.h>
 #endif
 
 #include <charconv>
@@ -207,6 +208,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* squidge_dump_json() {
 #endif
 
 int RunMain(int argc, char** argv, const std::function<void(Engine&)>& setup) {
+#ifdef __EMSCRIPTEN__
+    // The browser's C library starts with a file mask of 0777 (nothing may
+    // be read back); give the run the mask a shell would.
+    ::umask(022);
+#endif
     Options o;
     bool exitNow = false;
     int exitCode = 0;

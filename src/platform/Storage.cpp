@@ -133,10 +133,12 @@ Result<void> WriteFileAtomic(const std::string& path, const std::string& content
         return Error{path, "", std::move(reason)};
     };
 
-    // mkstemp makes the file 0600; the target should get the usual mode.
+    // mkstemp makes the file 0600; the target should get the usual mode, but
+    // always one its owner can read back (the browser build's C library
+    // starts with a mask of 0777, which would make every save unreadable).
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, (0666 & ~mask) | 0600);
 
     size_t written = 0;
     while (written < contents.size()) {

@@ -127,6 +127,13 @@ async function watchPlayer(test, timeoutMs) {
 }
 
 try {
+  // ---- the page fits a phone's download ----
+  const sizes = ['index.html', 'squidge.js', 'squidge.wasm', 'squidge.data']
+    .map(f => [f, fs.statSync(path.join(options.page, f)).size]);
+  const total = sizes.reduce((sum, [, size]) => sum + size, 0);
+  check(total <= 12 * 1024 * 1024, 'the page with its assets and fonts is at most 12 MB before compression',
+        sizes.map(([f, size]) => `${f} ${(size / 1048576).toFixed(2)} MB`).join(', '));
+
   // ---- it starts, and the blob answers touch ----
   const started = await open('?args=--level%20Sandbox', 844, 390);
   check(!!started.state, 'the page starts and draws its first frame', started.state ? `${started.ms} ms` : 'never');
@@ -168,6 +175,19 @@ try {
   check(state.controls.screen[0] === 390 && state.controls.screen[1] === 844, 'the canvas follows a turn to portrait',
         JSON.stringify(state.controls.screen));
   await shoot('portrait-390x844.png');
+
+  // ---- progress kept in the browser's storage survives the page ----
+  const savedFile = () => evaluate(`(() => { try { return new TextDecoder().decode(Module.FS.readFile('/save/Data')); }
+                                             catch (e) { return null; } })()`);
+  const writtenThrough = () => waitFor(() => evaluate('(window.squidgeSyncs || 0) >= 1'), 10000);
+  await open('?args=--level%20Mechanisms1', 844, 390);
+  check(!!(await writtenThrough()), 'a level\'s first save is written through to the browser storage');
+  await open('?args=--level%20Playground', 844, 390);
+  await writtenThrough();
+  let kept = [];
+  try { kept = JSON.parse(await savedFile()).Items.map(item => item.Name); } catch (e) { /* checked below */ }
+  check(kept.includes('Mechanisms1') && kept.includes('Playground'),
+        'the level file read back after a reload keeps the earlier level\'s record beside the new one', kept.join(', '));
 
   // ---- each recorded solution gives the same state as in the desktop build ----
   const scripts = fs.readdirSync(path.join(options.assets, 'levels')).filter(f => f.endsWith('.input')).sort();
