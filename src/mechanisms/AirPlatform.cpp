@@ -4,8 +4,10 @@
 
 #include "core/ISoundPlayer.h"
 #include "core/SoundNames.h"
+#include "mechanisms/GlowShapes.h"
 #include "mechanisms/PlatformFields.h"
 #include "platform/Collider.h"
+#include "platform/MeshShapes.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
@@ -20,10 +22,10 @@ constexpr const char* kStreamName = "Stream";
 constexpr float kAreaAlphaOn = 0.16f;
 constexpr float kAreaAlphaOff = 0.05f;
 // The vent's mouth at the upstream edge, world units thick.
-constexpr float kMouthThickness = 14;
-constexpr Color kMouthColor{0.24f, 0.26f, 0.36f, 1};
+constexpr float kMouthThickness = 26;
+constexpr Color kMouthColor{0.38f, 0.4f, 0.54f, 1};
 // Particles per second per unit across the stream.
-constexpr float kStreamDensity = 0.12f;
+constexpr float kStreamDensity = 0.25f;
 constexpr float kVentVolume = 0.5f;
 
 }  // namespace
@@ -89,9 +91,9 @@ void AirPlatform::SpawnStream() {
         _partSys->sortingLayer = "Foreground";
         _partSys->Shape = EmitShape::Edge;
         _partSys->Spread = 0;  // the air flows straight along the blow
-        _partSys->SizeMin = 4;
-        _partSys->SizeMax = 9;
-        _partSys->AlphaOverLife = {0, 0.7f, 0.7f, 0.5f, 0};
+        _partSys->SizeMin = 3;
+        _partSys->SizeMax = 7;
+        _partSys->AlphaOverLife = {0, 0.9f, 0.8f, 0.5f, 0};
         _partSys->SizeOverLife = {0.6f, 1, 1.2f};
         _partSys->StartColor = StreamColor;
         _partSys->EndColor = StreamColor;
@@ -163,15 +165,40 @@ void AirPlatform::BuildLook() {
             const int a = r * 4 + c, b = a + 1, d = a + 4, e = d + 1;
             m.triangles.insert(m.triangles.end(), {a, d, e, a, e, b});
         }
-    // The mouth: a dark slot with a light lip, kMouthThickness deep.
-    const float depth = (Horizontal() ? kMouthThickness / w : kMouthThickness / h);
-    const int base = static_cast<int>(m.vertices.size());
-    const Vec3 q[4] = {corner(0, -0.02f), corner(0, 1.02f), corner(depth, 1.02f), corner(depth, -0.02f)};
-    for (const Vec3& v : q) {
-        m.vertices.push_back(v);
-        m.colors.push_back(kMouthColor);
+    BuildMouth(w, h);
+}
+
+void AirPlatform::BuildMouth(float w, float h) {
+    // The mouth lives on a child at world scale, so its corners stay round
+    // whatever the vent's size: a dark rounded grille across the upstream
+    // edge with a light rim and slats along the blow.
+    Object* mouth = GetScene().CreateObject("Mouth", &GetObject());
+    // Turned a quarter, its axes meet the vent's scale the other way round.
+    mouth->GetTransform().SetLocalScale(Horizontal() ? Vec3{1 / h, 1 / w, 1} : Vec3{1 / w, 1 / h, 1});
+    auto* r = mouth->AddComponent<MeshRenderer>();
+    r->sortingLayer = "Foreground";
+    const bool horizontal = Horizontal();
+    const float across = horizontal ? h : w;
+    // In the mouth's frame: x across the vent, y from the upstream edge inward.
+    const Bounds body{{-kMouthThickness * 0.2f, -kMouthThickness * 0.5f}, {across + kMouthThickness * 0.2f, kMouthThickness * 0.5f}};
+    glow::AppendSoftRect(r->mesh, body, kMouthThickness * 0.45f, 3, kMouthColor);
+    const Bounds lip{{body.min.x + 3, kMouthThickness * 0.5f - 4}, {body.max.x - 3, kMouthThickness * 0.5f - 1}};
+    MeshShapes::FillRoundedRect(r->mesh, lip, 1.5f, StreamColor.WithAlpha(0.9f));
+    for (float x = 16; x < across - 8; x += 24)
+        MeshShapes::FillRoundedRect(r->mesh, {{x - 2, -kMouthThickness * 0.3f}, {x + 2, kMouthThickness * 0.3f}}, 2,
+                                    Color{0.1f, 0.11f, 0.16f, 1});
+    while (r->mesh.colors.size() < r->mesh.vertices.size()) r->mesh.colors.push_back(Color::White());
+    // Turned and placed so the grille's inner side faces downstream.
+    Transform& t = mouth->GetTransform();
+    if (horizontal) {
+        const bool left = BlowDirection.x < 0;
+        t.SetLocalPosition({left ? 1.0f : 0.0f, left ? 0.0f : 1.0f, 0});
+        t.SetLocalRotation(left ? 90.0f : -90.0f);
+    } else {
+        const bool down = BlowDirection.y < 0;
+        t.SetLocalPosition({down ? 1.0f : 0.0f, down ? 1.0f : 0.0f, 0});
+        t.SetLocalRotation(down ? 180.0f : 0.0f);
     }
-    m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void AirPlatform::ShowArea(bool on) {

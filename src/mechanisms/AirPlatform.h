@@ -53,6 +53,7 @@ private:
     void SpawnStream();
     void RemoveStream();
     void BuildLook();
+    void BuildMouth(float width, float height);
     void ShowArea(bool on);
 
     bool _isOn = false;
