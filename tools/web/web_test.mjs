@@ -97,12 +97,12 @@ async function waitFor(predicate, timeoutMs, stepMs = 50) {
   }
   return null;
 }
-async function screen(width, height) {
-  await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
+async function screen(width, height, deviceScaleFactor = 1) {
+  await page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: true });
   await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 }
-async function open(query, width, height) {
-  await screen(width, height);
+async function open(query, width, height, deviceScaleFactor = 1) {
+  await screen(width, height, deviceScaleFactor);
   const started = Date.now();
   await page('Page.navigate', { url: `${origin}/index.html${query}` });
   const first = await waitFor(async () => { const d = await dump(); return d && d.frame >= 1 ? d : null; }, 30000);
@@ -175,6 +175,12 @@ try {
   check(state.controls.screen[0] === 390 && state.controls.screen[1] === 844, 'the canvas follows a turn to portrait',
         JSON.stringify(state.controls.screen));
   await shoot('portrait-390x844.png');
+  await open('?args=--level%20Sandbox', 390, 844, 3);
+  await sleep(700);
+  state = await dump();
+  check(state.controls.screen[0] === 1170 && state.controls.screen[1] === 2532,
+        'on a dense screen the game draws at the screen\'s own pixels', JSON.stringify(state.controls.screen));
+  await shoot('portrait-390x844-dpr3.png');
 
   // ---- progress kept in the browser's storage survives the page ----
   const savedFile = () => evaluate(`(() => { try { return new TextDecoder().decode(Module.FS.readFile('/save/Data')); }
