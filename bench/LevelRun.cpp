@@ -1,10 +1,14 @@
 #include "LevelRun.h"
 
+#include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
+#include "AllocationCounter.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -33,6 +37,26 @@ std::string Shifted(const InputScript& script, uint64_t firstFrame) {
 }
 
 }  // namespace
+
+double MeanTimedFrame(Engine& engine, int warmUpFrames, benchmark::State* state, uint64_t* allocations) {
+    const float dt = 1.0f / 60.0f;
+    for (int i = 0; i < warmUpFrames; ++i) engine.Step(dt);
+    using Clock = std::chrono::steady_clock;
+    const uint64_t allocations0 = Allocations();
+    int frames = 0;
+    const auto start = Clock::now();
+    if (state) {
+        for (auto _ : *state) {
+            engine.Step(dt);
+            ++frames;
+        }
+    } else {
+        for (; frames < 600; ++frames) engine.Step(dt);
+    }
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    if (allocations) *allocations = Allocations() - allocations0;
+    return us / std::max(1, frames);
+}
 
 EngineOptions HeadlessOptions(bool render) {
     EngineOptions options;

@@ -13,10 +13,20 @@
 // ShippedLevels(): the scene names of assets/scenes.json, in order.
 #include "../tests/ShippedLevels.h"
 
+namespace benchmark {
+class State;
+}
+
 namespace sq::bench {
 
 // Headless options over the source tree's assets and a scratch data folder.
 EngineOptions HeadlessOptions(bool render = true);
+
+// Steps `engine` `warmUpFrames` frames, then times its frames: for as long
+// as `state` runs (600 frames without one). The mean frame in
+// microseconds; `allocations` (optional) gets the heap allocations of the
+// timed frames.
+double MeanTimedFrame(Engine& engine, int warmUpFrames, benchmark::State* state, uint64_t* allocations);
 
 // Walk right, dash, jump, walk left, dash, jump ... from `firstFrame` for
 // `frames` frames, with a reset every so often so the blob stays in play.

@@ -4,10 +4,8 @@
 // and once with a camera far away, where the culler switches them off.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "Goals.h"
 #include "LevelRun.h"
 #include "platform/Engine.h"
@@ -43,23 +41,7 @@ double MeanFrame(bool lasers, bool offScreen, benchmark::State* state, uint64_t*
         camera->GetTransform().SetPosition({-1e6f, 0, 0});
     }
     scene.EndBatch();
-    const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.Step(dt);
-    using Clock = std::chrono::steady_clock;
-    const uint64_t allocations0 = Allocations();
-    int frames = 0;
-    const auto start = Clock::now();
-    if (state) {
-        for (auto _ : *state) {
-            engine.Step(dt);
-            ++frames;
-        }
-    } else {
-        for (; frames < 600; ++frames) engine.Step(dt);
-    }
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    if (allocations) *allocations = Allocations() - allocations0;
-    return us / std::max(1, frames);
+    return MeanTimedFrame(engine, kWarmUpFrames, state, allocations);
 }
 
 void BM_Laser(benchmark::State& state, bool offScreen) {

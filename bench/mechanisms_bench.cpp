@@ -4,11 +4,9 @@
 // its steady-state frames.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "AllocationCounter.h"
 #include "Goals.h"
 #include "LevelRun.h"
 #include "mechanisms/MovingBehaviour.h"
@@ -46,23 +44,7 @@ double MeanFrame(const Piece& piece, int count, benchmark::State* state, uint64_
         if (auto* mover = made->GetComponent<MovingBehaviour>()) mover->LocalWaypoints = {{0, 0, 0}, {300, 0, 0}};
     }
     scene.EndBatch();
-    const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.Step(dt);
-    using Clock = std::chrono::steady_clock;
-    const uint64_t allocations0 = Allocations();
-    int frames = 0;
-    const auto start = Clock::now();
-    if (state) {
-        for (auto _ : *state) {
-            engine.Step(dt);
-            ++frames;
-        }
-    } else {
-        for (; frames < 600; ++frames) engine.Step(dt);
-    }
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    if (allocations) *allocations = Allocations() - allocations0;
-    return us / std::max(1, frames);
+    return MeanTimedFrame(engine, kWarmUpFrames, state, allocations);
 }
 
 void BM_MovingPiece(benchmark::State& state, Piece piece) {

@@ -80,7 +80,7 @@ void Laser::OnFirstFrame() {
     const float sx = std::fabs(GetTransform().LossyScale().x);
     scale = sx > 0 ? sx : 1;
     SetColors();
-    _disabler = ComponentDisabler::AddComponent(GetObject(), {this, _rightBoxCollider, _leftBoxCollider});
+    _disabler = ComponentDisabler::AddComponent(GetObject(), {this, _rightBoxCollider, _leftBoxCollider, _sparks});
     Cast();
 }
 

@@ -8,72 +8,21 @@
 // At no frame is the blob's centre inside solid.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "../soak/SoakBot.h"
-#include "character/CharacterBehaviour.h"
 #include "core/IResetable.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "mechanisms/LevelReplay.h"
 #include "platform/Scene.h"
-#include "platform/StateDump.h"
 
 namespace sq {
 namespace {
 
-class Mechanisms1Replay : public ::testing::Test {
+class Mechanisms1Replay : public testing::LevelReplay {
 protected:
     void SetUp() override {
-        EngineOptions options;
-        options.headless = true;
-        options.render = true;  // screenshots only
-        options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-mechanisms1-replay";
-        engine = std::make_unique<Engine>(options);
-        const auto loaded = engine->LoadSceneNow("Mechanisms1");
-        ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
-        auto script = InputScript::Load(SQUIDGE_SOURCE_DIR "/assets/levels/Mechanisms1.input");
-        ASSERT_TRUE(script.ok()) << script.error().Describe();
-        input = script.value();
-        engine->AttachInputScript(&input);
+        Start("Mechanisms1");
     }
-
-    void RunTo(int frame) {
-        while (frames < frame) {
-            engine->Step(1.0f / 60.0f);
-            ++frames;
-            CharacterBehaviour* player = CharacterBehaviour::Instance(engine->GetScene());
-            ASSERT_NE(player, nullptr);
-            EXPECT_FALSE(soak::CentreInsideTerrain(*engine, *player->PhysicsBody(), scratch))
-                << "the blob's centre is inside solid at frame " << frames;
-        }
-        StateDump root;
-        engine->Dump(root);
-        dump = nlohmann::json::parse(root.ToJson(-1));
-    }
-    const nlohmann::json& Player() const { return dump["player"]; }
-    float PlayerX() const { return Player()["position"][0].get<float>(); }
-    float PlayerY() const { return Player()["position"][1].get<float>(); }
-    nlohmann::json Mechanism(const std::string& name) const {
-        for (const auto& m : dump["mechanisms"])
-            if (m["name"] == name) return m;
-        ADD_FAILURE() << name << " is not in the dump's mechanisms";
-        return {};
-    }
-    void Shot(const std::string& what) {
-        const std::string path = ::testing::TempDir() + "/mechanisms1_" + std::to_string(frames) + "_" + what + ".png";
-        engine->Render();
-        EXPECT_TRUE(engine->SaveScreenshot(path)) << path;
-    }
-
-    std::unique_ptr<Engine> engine;
-    InputScript input;
-    int frames = 0;
-    nlohmann::json dump;
-    std::vector<Collider*> scratch;
 };
 
 TEST_F(Mechanisms1Replay, EveryMechanismTakesPartInTheWayToTheExitShelf) {

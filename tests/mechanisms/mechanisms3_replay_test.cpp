@@ -11,80 +11,22 @@
 // inside solid.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "../soak/SoakBot.h"
-#include "character/CharacterBehaviour.h"
 #include "core/IResetable.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "mechanisms/LevelReplay.h"
 #include "platform/Scene.h"
-#include "platform/StateDump.h"
 
 namespace sq {
 namespace {
 
-class Mechanisms3Replay : public ::testing::Test {
+class Mechanisms3Replay : public testing::LevelReplay {
 protected:
     void SetUp() override {
-        EngineOptions options;
-        options.headless = true;
-        options.render = true;  // screenshots only
-        options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-mechanisms3-replay";
-        engine = std::make_unique<Engine>(options);
-        const auto loaded = engine->LoadSceneNow("Mechanisms3");
-        ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
-        auto script = InputScript::Load(SQUIDGE_SOURCE_DIR "/assets/levels/Mechanisms3.input");
-        ASSERT_TRUE(script.ok()) << script.error().Describe();
-        input = script.value();
-        engine->AttachInputScript(&input);
+        Start("Mechanisms3");
+        mustStayAlive = true;
     }
-
-    void RunTo(int frame) {
-        while (frames < frame) {
-            engine->Step(1.0f / 60.0f);
-            ++frames;
-            CharacterBehaviour* player = CharacterBehaviour::Instance(engine->GetScene());
-            ASSERT_NE(player, nullptr) << "the level was reloaded at frame " << frames;
-            ASSERT_FALSE(player->IsDead()) << "the blob died at frame " << frames;
-            EXPECT_FALSE(soak::CentreInsideTerrain(*engine, *player->PhysicsBody(), scratch))
-                << "the blob's centre is inside solid at frame " << frames;
-        }
-        StateDump root;
-        engine->Dump(root);
-        dump = nlohmann::json::parse(root.ToJson(-1));
-    }
-    const nlohmann::json& Player() const { return dump["player"]; }
-    float PlayerX() const { return Player()["position"][0].get<float>(); }
-    float PlayerY() const { return Player()["position"][1].get<float>(); }
-    // The entry of `kind` named `name` (a moving laser has two: its laser and its mover).
-    nlohmann::json Mechanism(const std::string& name, const std::string& kind) const {
-        for (const auto& m : dump["mechanisms"])
-            if (m["name"] == name && m["kind"] == kind) return m;
-        ADD_FAILURE() << kind << " " << name << " is not in the dump's mechanisms";
-        return {};
-    }
-    nlohmann::json Named(const char* section, const std::string& key, const std::string& name) const {
-        for (const auto& m : dump[section])
-            if (m[key] == name) return m;
-        ADD_FAILURE() << name << " is not in the dump's " << section;
-        return {};
-    }
-    void Shot(const std::string& what) {
-        const std::string path = ::testing::TempDir() + "/mechanisms3_" + std::to_string(frames) + "_" + what + ".png";
-        engine->Render();
-        EXPECT_TRUE(engine->SaveScreenshot(path)) << path;
-    }
-
-    std::unique_ptr<Engine> engine;
-    InputScript input;
-    int frames = 0;
-    nlohmann::json dump;
-    std::vector<Collider*> scratch;
 };
 
 TEST_F(Mechanisms3Replay, EveryPieceTakesPartInTheWayToTheExitCliff) {
