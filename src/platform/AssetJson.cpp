@@ -168,6 +168,9 @@ bool JsonToField(const json& value, const FieldInfo& field, FieldValue& out, std
             return true;
         case FieldKind::ObjectRef:
             return Wrong(value, "object reference", error);
+        case FieldKind::ObjectRefList:
+            error = "a list of object references is set by a level (Tiled object ids like [12, 14]), not here";
+            return false;
         case FieldKind::FloatList:
         case FieldKind::IntList:
             if (!value.is_array()) return Wrong(value, std::string(FieldKindName(field.kind)) + " [1, 2, ...]", error);

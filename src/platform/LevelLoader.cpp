@@ -1,7 +1,9 @@
 #include "platform/LevelLoader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -31,6 +33,8 @@ struct PropertySet {
     const FieldInfo* field = nullptr;
     FieldValue value;
     int referenceId = -1;  // >= 0: a Tiled object id to resolve (0 = none)
+    bool isReferenceList = false;
+    std::vector<int> referenceIds;  // a list of references: Tiled object ids (0 = none)
 };
 
 struct LevelObject {
@@ -87,6 +91,28 @@ bool IsVectorOrList(FieldKind kind) {
         case FieldKind::Vec3List: return true;
         default: return false;
     }
+}
+
+// A list of object references: the Tiled object ids as JSON text
+// ("[12, 14]"), or one object property for a list of one.
+bool TiledToReferenceList(const json& property, std::vector<int>& ids, std::string& error) {
+    const std::string type = property.contains("type") && property["type"].is_string() ? property["type"].get<std::string>() : "string";
+    const json value = property.contains("value") ? property["value"] : json();
+    json list;
+    if (type == "object") list = json::array({value});
+    else if ((type == "string" || type == "file") && value.is_string()) list = json::parse(value.get<std::string>(), nullptr, false);
+    if (!list.is_array()) {
+        error = "expected an object list as Tiled object ids like [12, 14], got " + DescribeJson(value);
+        return false;
+    }
+    for (const json& item : list) {
+        if (!item.is_number_integer() || item.get<long long>() < 0 || item.get<long long>() > INT32_MAX) {
+            error = "expected Tiled object ids, an item is " + DescribeJson(item);
+            return false;
+        }
+        ids.push_back(static_cast<int>(item.get<long long>()));
+    }
+    return true;
 }
 
 // A typed Tiled property as the value of `field`.
@@ -460,6 +486,15 @@ private:
             }
         }
         std::string error;
+        if (set.field->kind == FieldKind::ObjectRefList) {
+            if (!TiledToReferenceList(p, set.referenceIds, error)) {
+                Fail(place, error);
+                return;
+            }
+            set.isReferenceList = true;
+            object.sets.push_back(std::move(set));
+            return;
+        }
         if (!TiledToField(p, *set.field, set.value, set.referenceId, error) ||
             (set.referenceId < 0 && !asset::CheckField(*set.type, *set.field, set.value, error))) {
             Fail(place, error);
@@ -493,7 +528,8 @@ private:
                         for (const asset::PlannedField& f : c.fields)
                             if (!f.isReference) f.field->set(*scratch, f.value, error);
             for (const PropertySet& set : object.sets)
-                if (set.childPath.empty() && set.type == type && set.referenceId < 0) set.field->set(*scratch, set.value, error);
+                if (set.childPath.empty() && set.type == type && set.referenceId < 0 && !set.isReferenceList)
+                    set.field->set(*scratch, set.value, error);
             if (points && (points->kind == FieldKind::Vec2List || points->kind == FieldKind::Vec3List)) {
                 FieldValue value;
                 value.kind = FieldKind::Vec2List;
@@ -522,10 +558,15 @@ private:
     // After every object is read: references must name an object of this level.
     void CheckReferences() {
         for (const LevelObject& object : plan_.objects)
-            for (const PropertySet& set : object.sets)
+            for (const PropertySet& set : object.sets) {
                 if (set.referenceId > 0 && !ids_.count(set.referenceId))
                     Fail(object.place + ", field " + set.property,
                          "dangling reference: no object with id " + std::to_string(set.referenceId));
+                for (size_t i = 0; i < set.referenceIds.size(); ++i)
+                    if (set.referenceIds[i] > 0 && !ids_.count(set.referenceIds[i]))
+                        Fail(object.place + ", field " + set.property + "[" + std::to_string(i) + "]",
+                             "dangling reference: no object with id " + std::to_string(set.referenceIds[i]));
+            }
         // Objects dropped for their own errors still count as existing ids, so
         // one broken object does not cascade into reference errors elsewhere.
     }
@@ -577,6 +618,9 @@ struct PendingReference {
     Component* component;
     const FieldInfo* field;
     int id;
+    const std::vector<int>* ids = nullptr;  // a list of references
+    const std::string* place = nullptr;     // the object, for errors
+    const std::string* property = nullptr;
 };
 
 Component* EnsureComponent(Object& object, const TypeInfo& type) {
@@ -629,8 +673,9 @@ void BuildObject(const LevelObject& plan, Scene& scene, std::vector<PendingRefer
 
     for (const PropertySet& set : plan.sets) {
         Component* component = asset::FindComponent(target(set), *set.type);
-        if (set.referenceId >= 0) {
-            references.push_back({component, set.field, set.referenceId});
+        if (set.referenceId >= 0 || set.isReferenceList) {
+            references.push_back({component, set.field, set.referenceId, set.isReferenceList ? &set.referenceIds : nullptr,
+                                  &plan.place, &set.property});
             continue;
         }
         std::string error;
@@ -703,8 +748,13 @@ Result<void> BuildLevel(const LevelBlueprint& blueprint, Scene& scene) {
         FieldValue value;
         value.kind = FieldKind::ObjectRef;
         value.object = ref.id > 0 ? byId.at(ref.id) : nullptr;
+        if (ref.ids) {
+            value.kind = FieldKind::ObjectRefList;
+            for (int id : *ref.ids) value.objects.push_back(id > 0 ? byId.at(id) : nullptr);
+        }
         std::string error;
-        ref.field->set(*ref.component, value, error);
+        if (!ref.field->set(*ref.component, value, error))
+            Log::Error(plan.path + ": " + *ref.place + ", field " + *ref.property + ": " + error);
     }
     if (ownBatch) scene.EndBatch();
     return {};
@@ -734,7 +784,13 @@ Result<std::string> DescribeLevel(const std::string& path, const std::string& as
         }
         for (const PropertySet& s : o.sets) {
             text += "  " + s.property + " = ";
-            text += s.referenceId >= 0 ? "object " + std::to_string(s.referenceId) : ValueText(s.value);
+            if (s.isReferenceList) {
+                text += "objects [";
+                for (size_t i = 0; i < s.referenceIds.size(); ++i) text += (i ? " " : "") + std::to_string(s.referenceIds[i]);
+                text += "]";
+            } else {
+                text += s.referenceId >= 0 ? "object " + std::to_string(s.referenceId) : ValueText(s.value);
+            }
             text += "\n";
         }
     }

@@ -21,6 +21,7 @@ std::string_view FieldKindName(FieldKind kind) {
         case FieldKind::StringList: return "string list";
         case FieldKind::Vec2List: return "vector2 list";
         case FieldKind::Vec3List: return "vector3 list";
+        case FieldKind::ObjectRefList: return "object list";
     }
     return "?";
 }
@@ -146,6 +147,12 @@ bool AssignField(Vec3& out, const FieldValue& v, std::string& error) {
 bool AssignField(Weak<Object>& out, const FieldValue& v, std::string& error) {
     if (v.kind != FieldKind::ObjectRef) return Mismatch(v, FieldKind::ObjectRef, error);
     out = Weak<Object>(v.object);
+    return true;
+}
+bool AssignField(std::vector<Weak<Object>>& out, const FieldValue& v, std::string& error) {
+    if (v.kind != FieldKind::ObjectRefList) return Mismatch(v, FieldKind::ObjectRefList, error);
+    out.clear();
+    for (Object* o : v.objects) out.emplace_back(o);
     return true;
 }
 template <class T, class Convert>

@@ -9,7 +9,9 @@
 //
 // Field kinds follow from the member's C++ type: bool, int, float, double,
 // std::string, Color, Vec2, Vec3, any enum (given as a number or, with
-// EnumNames, by name), Weak<Object>, std::vector<float|int|std::string|Vec2|Vec3>.
+// EnumNames, by name), Weak<Object>, std::vector<float|int|std::string|Vec2|Vec3>,
+// std::vector<Weak<Object>> (a list of object references, which only levels
+// give: Tiled object ids as JSON text like [12, 14]).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,7 +27,10 @@
 
 namespace sq {
 
-enum class FieldKind { Bool, Int, Float, String, Color, Vec2, Vec3, Enum, ObjectRef, FloatList, IntList, StringList, Vec2List, Vec3List };
+enum class FieldKind {
+    Bool, Int, Float, String, Color, Vec2, Vec3, Enum, ObjectRef, FloatList, IntList, StringList, Vec2List, Vec3List,
+    ObjectRefList
+};
 std::string_view FieldKindName(FieldKind kind);
 
 // A value read from a level or prefab, already converted by the loader.
@@ -37,6 +42,7 @@ struct FieldValue {
     Color color;
     Vec3 vec;
     Object* object = nullptr;
+    std::vector<Object*> objects;  // ObjectRefList; null entries for id 0
     std::vector<double> numbers;
     std::vector<std::string> texts;
     std::vector<Vec3> vecs;
@@ -103,6 +109,7 @@ template <> struct FieldTraits<std::vector<int>> { static constexpr FieldKind ki
 template <> struct FieldTraits<std::vector<std::string>> { static constexpr FieldKind kind = FieldKind::StringList; };
 template <> struct FieldTraits<std::vector<Vec2>> { static constexpr FieldKind kind = FieldKind::Vec2List; };
 template <> struct FieldTraits<std::vector<Vec3>> { static constexpr FieldKind kind = FieldKind::Vec3List; };
+template <> struct FieldTraits<std::vector<Weak<Object>>> { static constexpr FieldKind kind = FieldKind::ObjectRefList; };
 
 bool AssignField(bool& out, const FieldValue& v, std::string& error);
 bool AssignField(int& out, const FieldValue& v, std::string& error);
@@ -118,6 +125,7 @@ bool AssignField(std::vector<int>& out, const FieldValue& v, std::string& error)
 bool AssignField(std::vector<std::string>& out, const FieldValue& v, std::string& error);
 bool AssignField(std::vector<Vec2>& out, const FieldValue& v, std::string& error);
 bool AssignField(std::vector<Vec3>& out, const FieldValue& v, std::string& error);
+bool AssignField(std::vector<Weak<Object>>& out, const FieldValue& v, std::string& error);
 // Layer masks are written as the names of their layers: ["Platform", "Tool"].
 bool AssignLayerMask(uint32_t& out, const FieldValue& v, std::string& error);
 // Enums: a number, or a name from `names`.
@@ -182,6 +190,26 @@ public:
     template <class Check>
     ComponentType& PlacementCheck(Check check) {
         Info().checkPlacement = [check](const Component& c, Vec3 size) { return check(static_cast<const T&>(c), size); };
+        return *this;
+    }
+
+    // A list of object references that the component keeps in its own form
+    // (the elements those objects carry): `apply(component, objects, error)`
+    // takes the objects, null for an empty entry, and returns false with
+    // `error` naming an object it cannot use.
+    template <class Apply>
+    ComponentType& ObjectListField(std::string_view fieldName, Apply apply) {
+        FieldInfo field;
+        field.name = std::string(fieldName);
+        field.kind = FieldKind::ObjectRefList;
+        field.set = [apply](Component& c, const FieldValue& v, std::string& error) {
+            if (v.kind != FieldKind::ObjectRefList) {
+                error = "expected object list, got " + std::string(FieldKindName(v.kind));
+                return false;
+            }
+            return apply(static_cast<T&>(c), v.objects, error);
+        };
+        Info().fields.push_back(std::move(field));
         return *this;
     }
 

@@ -11,7 +11,43 @@
 namespace sq {
 namespace {
 
-const auto kRegistration = ComponentType<LevelManager>("LevelManager").Field("SaveFilePath", &LevelManager::SaveFilePath);
+// A level lists its elements in record order as the objects that carry
+// them; an object without such an element is named and left out.
+template <class I>
+auto ElementList(std::vector<ElementRef<I>> LevelManager::*member, const char* kind) {
+    return [member, kind](LevelManager& manager, const std::vector<Object*>& objects, std::string& error) {
+        std::vector<ElementRef<I>>& list = manager.*member;
+        list.clear();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            I* element = nullptr;
+            Component* owner = nullptr;
+            if (Object* o = objects[i])
+                for (const auto& c : o->Components())
+                    if ((element = dynamic_cast<I*>(c.get()))) {
+                        owner = c.get();
+                        break;
+                    }
+            // A gap keeps the later elements on their own entries.
+            list.emplace_back(owner, element);
+            if (objects[i] && !element) {
+                if (!error.empty()) error += "; ";
+                error += "entry " + std::to_string(i) + " \"" + objects[i]->Name() + "\" is not " + kind;
+            }
+        }
+        return error.empty();
+    };
+}
+
+const auto kRegistration =
+    ComponentType<LevelManager>("LevelManager")
+        .Field("SaveFilePath", &LevelManager::SaveFilePath)
+        .ObjectListField("TheCollectibles", ElementList(&LevelManager::TheCollectibles, "an essence"))
+        .ObjectListField("checkPoints", ElementList(&LevelManager::checkPoints, "a checkpoint"))
+        .ObjectListField("TheButtons", ElementList(&LevelManager::TheButtons, "a button"))
+        .ObjectListField("BreakablePlatforms", ElementList(&LevelManager::BreakablePlatforms, "a breakable platform"))
+        .ObjectListField("SecretShrines", ElementList(&LevelManager::SecretShrines, "a secret shrine"))
+        .ObjectListField("BreakableCritters", ElementList(&LevelManager::BreakableCritters, "a group of critters"))
+        .ObjectListField("WallPaintings", ElementList(&LevelManager::WallPaintings, "a wall painting"));
 
 constexpr const char* kKeptAsideNotice = "Your saved progress could not be read. It has been kept aside and a new save started.";
 
