@@ -10,6 +10,7 @@
 #include <source_location>
 
 #include "core/Enums.h"
+#include "core/IPlayerCamera.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -25,7 +26,7 @@ class CameraShake;
 class CameraZoomTrigger;
 class Character2DPhysics;
 
-class CameraBehaviour : public Component {
+class CameraBehaviour : public Component, public IPlayerCamera {
 public:
     // The depth every camera the game places stands at.
     static constexpr float kCameraDepth = -100;
@@ -52,6 +53,7 @@ public:
     static void FocusCameraOnPlayer(Scene& scene, bool centerOnPlayer,
                                     std::source_location caller = std::source_location::current());
     static void AddPlayerToCamera(Scene& scene);
+    void FollowPlayer() override { AddPlayerToCamera(GetScene()); }
     static void AddCameraTarget(Scene& scene, Transform& target, float followSmoothness);
     // No targets and no following: the camera stays where it is.
     static void RemoveAllCameraTargets(Scene& scene);

@@ -5,6 +5,7 @@
 
 #include "character/CharacterBehaviour.h"
 #include "core/GameActions.h"
+#include "core/IPlayerCamera.h"
 #include "core/SceneUtilityEx.h"
 #include "mechanisms/MovementPause.h"
 #include "platform/Engine.h"
@@ -17,6 +18,7 @@
 #include "platform/Storage.h"
 #include "platform/Tween.h"
 #include "platform/Render.h"
+#include "platform/UiCanvas.h"
 #include "platform/UiImage.h"
 #include "platform/UiLabel.h"
 #include "platform/UiRect.h"
@@ -280,6 +282,12 @@ void GameManager::SetIsPauseMovement(bool paused) {
     if (MovementPause* pause = MovementPause::In(GetScene())) pause->SetPauseMovement(paused);
 }
 
+int GameManager::InterfaceOrder() const {
+    if (UiImage* overlay = _blackOverlay.get())
+        if (UiCanvas* canvas = overlay->GetObject().GetComponentInParent<UiCanvas>()) return canvas->SortOrder;
+    return kGameManagerInterfaceOrder;
+}
+
 Color GameManager::BlackOverlayColor() const {
     if (UiImage* overlay = _blackOverlay.get()) return overlay->color;
     return kClear;
@@ -423,7 +431,9 @@ void GameManager::UpdateDebugOverlay() {
 
 void GameManager::NewGameStart() { DidStartNewGame = true; }
 
-void GameManager::NewGameExit() {}
+void GameManager::NewGameExit() {
+    if (IPlayerCamera* camera = GetScene().Single<IPlayerCamera>()) camera->FollowPlayer();
+}
 
 void GameManager::ExistingGameExit() {
     IsPaused = false;

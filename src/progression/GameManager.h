@@ -112,6 +112,9 @@ public:
     // Also holds the scene's moving mechanisms (its MovementPause).
     void SetIsPauseMovement(bool paused);
     Color BlackOverlayColor() const;
+    // The drawing order of the game manager's interface (the overlay's
+    // canvas): a scene's interface beneath it is covered by the fades.
+    int InterfaceOrder() const;
     void SetBlackOverlayColor(Color color);
 
     // ---- persistence ----

@@ -13,8 +13,6 @@
 namespace sq {
 namespace {
 
-// Above the level's interface (the HUD draws at 0), under the modal panels.
-constexpr int kOverlayOrder = 5000;
 constexpr float kFillBleed = 4;  // canvas units
 constexpr Color kPauseDim{0.04f, 0.02f, 0.08f, 0.6f};
 constexpr int kLoadingDots = 8;
@@ -61,7 +59,7 @@ GameManagerOverlay BuildGameManagerOverlay(Object& owner) {
     GameManagerOverlay built;
     Object* canvasObject = scene.CreateObject("GameManagerCanvas", &owner);
     auto* canvas = canvasObject->AddComponent<UiCanvas>();
-    canvas->SortOrder = kOverlayOrder;
+    canvas->SortOrder = kGameManagerInterfaceOrder;
     canvas->FitSafeArea = false;  // the black covers the notch too
 
     // Drawn in the order made (renderers keep their first registration), so

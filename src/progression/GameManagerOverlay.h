@@ -10,6 +10,9 @@ class UiImage;
 class UiLabel;
 class UiRect;
 
+// Above the level's interface (the HUD draws at 0), under the modal panels.
+constexpr int kGameManagerInterfaceOrder = 5000;
+
 struct GameManagerOverlay {
     UiImage* blackOverlay = nullptr;
     Object* loadingIcon = nullptr;

@@ -16,6 +16,10 @@
 #include "platform/Render.h"
 #include "platform/Sequence.h"
 #include "platform/Time.h"
+#include "platform/CameraFollow.h"
+#include "platform/UiCanvas.h"
+#include "presentation/AddGameManagerCamera.h"
+#include "presentation/CameraBehaviour.h"
 #include "presentation/MusicParameterTrigger.h"
 #include "progression/LevelManager.h"
 #include "terrain/DeformablePlatform.h"
@@ -343,6 +347,28 @@ TEST(GameManagerRecord, ARunThatKeepsNothingHasNoSaveFile) {
     gm->Load();
     gm->Delete();
     EXPECT_EQ(gm->CurrentState(), GameState::Logos);
+}
+
+TEST(GameManagerScene, ANewGameEndsWithThePlayerFollowedAndTheHudUnderTheFades) {
+    FlowRig rig("camera");
+    ASSERT_TRUE(rig.Load(FlowLevel("FlowRoom")));
+    rig.Frames(2);
+    CameraFollow* rig2 = CameraFollow::Main(rig.GetScene());
+    ASSERT_NE(rig2, nullptr);
+    rig2->RemoveAllTargets();
+    rig.gm->ChangeState(GameState::NewGame);
+    EXPECT_TRUE(rig.gm->DidStartNewGame);
+    EXPECT_EQ(rig2->TargetCount(), 0);
+    rig.gm->ChangeState(GameState::Playing);
+    Transform* anchor = CameraBehaviour::PlayerAnchor(rig.GetScene());
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_TRUE(rig2->HasTarget(*anchor)) << "leaving the new game did not give the camera the player back";
+
+    Object* hud = rig.GetScene().CreateObject("HUD");
+    auto* canvas = hud->AddComponent<UiCanvas>();
+    canvas->SortOrder = 9000;
+    hud->AddComponent<AddGameManagerCamera>();
+    EXPECT_LT(canvas->SortOrder, rig.gm->InterfaceOrder());
 }
 
 TEST(GameManagerLevels, NextLevelWalksTheLevelRootsAndStopsAtTheLast) {
