@@ -138,7 +138,13 @@ Result<void> Engine::LoadSceneNow(const std::string& nameOrPath) {
     return BuildScene(path, ReadLevel(path, assetsDir_));
 }
 
-std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(const std::string& nameOrPath) {
+std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(const std::string& nameOrPath,
+                                                               SceneActivation activation) {
+    if (background_.load) {
+        // The one it replaces is never built: its waiters must not wait for ever.
+        background_.load->superseded = true;
+        background_.load->done = true;
+    }
     auto load = std::make_shared<SceneLoad>();
     load->path = ScenePath(nameOrPath);
     load->scene = SceneNameOf(load->path);
@@ -152,20 +158,29 @@ std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(const std::string
 #endif
     background_ = {load, std::async(kPolicy, [path = load->path, assets = assetsDir_] {
                        return ReadLevel(path, assets);
-                   })};
+                   }), {}, false, activation == SceneActivation::Held};
     return load;
+}
+
+void Engine::AllowSceneActivation(const SceneLoad& load) {
+    if (background_.load.get() == &load) background_.held = false;
 }
 
 void Engine::FinishBackgroundLoad() {
     if (!background_.load) return;
-    // Headless runs wait for the reading, so they replay bit for bit; a
-    // window keeps drawing frames until it is done.
-    if (!options_.headless && background_.reading.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
-        return;
+    if (!background_.read) {
+        // Headless runs wait for the reading, so they replay bit for bit; a
+        // window keeps drawing frames until it is done.
+        if (!options_.headless && background_.reading.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+            return;
+        background_.blueprint = background_.reading.get();
+        background_.read = true;
+        background_.load->progress = kReadDone;
+    }
+    if (background_.held) return;
     std::shared_ptr<SceneLoad> load = std::move(background_.load);
-    LevelBlueprint blueprint = background_.reading.get();
+    LevelBlueprint blueprint = std::move(background_.blueprint);
     background_ = {};
-    load->progress = kReadDone;
     const Result<void> built = BuildScene(load->path, std::move(blueprint));
     load->failed = !built.ok();
     load->progress = 1;

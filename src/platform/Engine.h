@@ -45,7 +45,14 @@ struct SceneLoad {
     float progress = 0;  // 0..1: read, checked, built
     bool done = false;
     bool failed = false;  // done, and the level did not load (logged)
+    // Done without being built: a later background load took its place.
+    bool superseded = false;
 };
+
+// Whether a background load builds its scene as soon as it is read, or waits
+// at progress 0.9 (read and checked) until AllowSceneActivation, so that a
+// screen transition can keep the old scene up until its cover is complete.
+enum class SceneActivation { Immediate, Held };
 
 struct EngineOptions {
     bool headless = true;     // no window; frames render to an offscreen target
@@ -100,8 +107,12 @@ public:
     // Reads and checks the level on another thread while frames go on, then
     // builds it at the end of a frame (headless: of this frame, so runs
     // replay alike). Objects kept across loads live on; a second background
-    // load replaces one still reading.
-    std::shared_ptr<const SceneLoad> LoadSceneInBackground(const std::string& nameOrPath);
+    // load replaces one still reading or held (that one ends superseded).
+    std::shared_ptr<const SceneLoad> LoadSceneInBackground(const std::string& nameOrPath,
+                                                           SceneActivation activation = SceneActivation::Immediate);
+    // Lets a held load build its scene at the end of this frame (once read).
+    // A load that is no longer the pending one is left alone.
+    void AllowSceneActivation(const SceneLoad& load);
     // The level file the current scene came from (empty before the first load),
     // so that a scene loaded by path can be loaded again.
     const std::string& CurrentScenePath() const { return currentScenePath_; }
@@ -136,6 +147,9 @@ private:
     struct Background {
         std::shared_ptr<SceneLoad> load;
         std::future<LevelBlueprint> reading;
+        LevelBlueprint blueprint;  // once read
+        bool read = false;
+        bool held = false;         // waits for AllowSceneActivation
     };
     Background background_;
     EngineOptions options_;

@@ -80,6 +80,33 @@ TEST(BackgroundLoadTest, ABrokenLevelFailsLeavesAnEmptySceneAndTheGameRunsOn) {
     EXPECT_TRUE(rig.engine.LoadSceneNow("Sandbox").ok());
 }
 
+// A held load is read and checked, then waits at 0.9 with the old scene up
+// until it is let in; a load replaced by a later one ends, never built.
+TEST(BackgroundLoadTest, AHeldLoadWaitsToBeLetInAndAReplacedOneEnds) {
+    LoadRig rig;
+    ASSERT_TRUE(rig.engine.LoadSceneNow("Sandbox").ok());
+    auto replaced = rig.engine.LoadSceneInBackground("Playground", SceneActivation::Held);
+    auto held = rig.engine.LoadSceneInBackground("UIGallery", SceneActivation::Held);
+    EXPECT_TRUE(replaced->done);
+    EXPECT_TRUE(replaced->superseded);
+    EXPECT_FALSE(replaced->failed);
+    rig.Frames(5);
+    EXPECT_FALSE(held->done);
+    EXPECT_FLOAT_EQ(held->progress, 0.9f);
+    EXPECT_EQ(rig.engine.GetScene().Name(), "Sandbox");
+    rig.engine.AllowSceneActivation(*replaced);  // not the pending one: nothing happens
+    rig.Frames(1);
+    EXPECT_EQ(rig.engine.GetScene().Name(), "Sandbox");
+    rig.engine.AllowSceneActivation(*held);
+    EXPECT_EQ(rig.engine.GetScene().Name(), "Sandbox");  // at the end of the frame
+    rig.Frames(1);
+    EXPECT_TRUE(held->done);
+    EXPECT_FALSE(held->superseded);
+    EXPECT_EQ(held->progress, 1);
+    EXPECT_EQ(rig.engine.GetScene().Name(), "UIGallery");
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"loaded Sandbox", "unloading Sandbox", "loaded UIGallery"}));
+}
+
 TEST(BackgroundLoadTest, HeadlessRunsLogTheLinksTheyWouldOpen) {
     LoadRig rig;
     LogCapture captured;
