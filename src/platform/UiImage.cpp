@@ -67,6 +67,7 @@ void UiImage::Draw(RenderPass& pass) {
         }
         feather::RoundedRectOutline(Inset(rect, inset), std::max(0.0f, radius - inset), pass.pixelsPerUnit, outline_);
         feather::AppendFill(buffers, outline_, rect.Center(), feather, tint, tint.WithAlpha(0));
+        rect_->RotateDrawn(pass.scratchPositions.data(), pass.scratchPositions.size());
         // Shadow, outline and face in one submission.
         pass.Geometry(pass.scratchPositions.data(), pass.scratchColors.data(), nullptr,
                       static_cast<int>(pass.scratchPositions.size()), pass.scratchIndices.data(),
@@ -105,6 +106,7 @@ void UiImage::DrawSlices(RenderPass& pass, const Bounds& rect, float scale) {
             const int a = j * 4 + i;
             for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) pass.scratchIndices.push_back(k);
         }
+    rect_->RotateDrawn(pass.scratchPositions.data(), pass.scratchPositions.size());
     pass.Geometry(pass.scratchPositions.data(), pass.scratchColors.data(), pass.scratchUvs.data(), 16,
                   pass.scratchIndices.data(), static_cast<int>(pass.scratchIndices.size()), Texture);
 }

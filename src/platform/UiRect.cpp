@@ -1,6 +1,8 @@
 #include "platform/UiRect.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/Registry.h"
 #include "platform/UiCanvas.h"
@@ -41,6 +43,22 @@ Bounds UiRect::DrawRect() const {
     if (Scale == 1) return r;
     const Vec2 pivot = r.min + Vec2{r.Size().x * Pivot.x, r.Size().y * Pivot.y};
     return {pivot + (r.min - pivot) * Scale, pivot + (r.max - pivot) * Scale};
+}
+
+Vec2 UiRect::PivotPoint() const {
+    const Bounds r = Rect();
+    return r.min + Vec2{r.Size().x * Pivot.x, r.Size().y * Pivot.y};
+}
+
+void UiRect::RotateDrawn(Vec2* points, size_t count) const {
+    if (Rotation == 0) return;
+    const Vec2 pivot = PivotPoint();
+    const float radians = Rotation * (std::numbers::pi_v<float> / 180.0f);
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 d = points[i] - pivot;
+        points[i] = pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+    }
 }
 
 bool UiRect::ClipRect(Bounds& out) const {
@@ -86,6 +104,7 @@ static const auto kUiRectType = ComponentType<UiRect>("UiRect")
                                     .Field("Pivot", &UiRect::Pivot)
                                     .Field("Position", &UiRect::Position)
                                     .Field("Size", &UiRect::Size)
+                                    .Field("Rotation", &UiRect::Rotation)
                                     .Field("ClipChildren", &UiRect::ClipChildren);
 
 }  // namespace sq

@@ -6,6 +6,8 @@
 // pivot from the anchors' point, both in canvas units.
 //
 // The object goes to the "UI" layer, so its renderers draw in screen space.
+#include <cstddef>
+
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -22,6 +24,9 @@ public:
     Vec2 Position{0, 0};     // canvas units
     Vec2 Size{100, 100};     // canvas units, added to the anchors' span
     float Scale = 1;         // around the pivot, for drawing and hits (press feedback)
+    // Degrees counter-clockwise around the pivot, for drawing only: hits keep
+    // the upright rect (a spinning overlay or icon, never a tilted button).
+    float Rotation = 0;
     bool ClipChildren = false;  // children draw and take touches only inside it
 
     // ---- engine calls ----
@@ -31,6 +36,10 @@ public:
     // In UI units (output pixels, y up); Rect before Scale, DrawRect after.
     Bounds Rect() const;
     Bounds DrawRect() const;
+    // The pivot's point in UI units, the centre of Scale and Rotation.
+    Vec2 PivotPoint() const;
+    // Turns drawn points by Rotation around the pivot (nothing when 0).
+    void RotateDrawn(Vec2* points, size_t count) const;
     // The visible part left by clipping ancestors; false when none clips.
     bool ClipRect(Bounds& out) const;
     // Inside DrawRect and inside every clipping ancestor.

@@ -8,6 +8,7 @@
 #include "platform/UiScrollView.h"
 #include "platform/UiSlider.h"
 #include "platform/UiToggle.h"
+#include "platform/UiTween.h"
 
 namespace sq {
 namespace {
@@ -224,3 +225,56 @@ TEST(UiScrollViewTest, PulledPastTheEndItStretchesLessThanTheFingerAndSpringsBac
 
 }  // namespace
 }  // namespace sq
+
+namespace sq::test {
+namespace {
+
+// A widget tween plays forward to its end and in reverse back from where it
+// stands, on real time (it runs in a paused game); an alpha tween fades the
+// element and its children from their own alphas.
+TEST(UiTweenTest, PlaysForwardReversesFromWhereItStandsAndFadesChildrenFromTheirAlphas) {
+    UiRig rig;
+    Object* panel = rig.Node("panel", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    UiImage* face = panel->AddComponent<UiImage>();
+    Object* child = rig.Node("child", panel, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    UiImage* dot = child->AddComponent<UiImage>();
+    dot->color.a = 0.5f;
+    UiTween* scale = panel->AddComponent<UiTween>();
+    scale->Kind = UiTweenKind::Scale;
+    scale->From = 0;
+    scale->To = 1;
+    scale->Duration = 1;
+    UiTween* fade = panel->AddComponent<UiTween>();
+    fade->Kind = UiTweenKind::Alpha;
+    fade->From = 1;
+    fade->To = 0;
+    fade->Duration = 0.5f;
+    UiRect* rect = panel->GetComponent<UiRect>();
+    rig.Frames(1);
+    EXPECT_EQ(rect->Scale, 0);  // shown at its start
+    EXPECT_EQ(face->color.a, 1);
+
+    rig.engine.GetTime().timeScale = 0;
+    scale->PlayForward();
+    rig.Frames(30);
+    EXPECT_NEAR(rect->Scale, 0.5f, 0.02f);
+    scale->PlayReverse();  // half a second back to the start
+    EXPECT_TRUE(scale->IsPlaying());
+    rig.Frames(31);
+    EXPECT_EQ(rect->Scale, 0);
+    EXPECT_FALSE(scale->IsPlaying());
+
+    fade->Sample(0.5f);
+    EXPECT_FLOAT_EQ(face->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(dot->color.a, 0.25f);
+    fade->PlayForward();
+    rig.Frames(20);
+    EXPECT_EQ(face->color.a, 0);
+    EXPECT_EQ(dot->color.a, 0);
+    fade->ResetToBeginning();
+    EXPECT_EQ(face->color.a, 1);
+    EXPECT_EQ(dot->color.a, 0.5f);
+}
+
+}  // namespace
+}  // namespace sq::test
