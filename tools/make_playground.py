@@ -84,6 +84,8 @@ def build():
         object_layer(5, "Audio", audio),
         # The keeper of the level's saved progress.
         object_layer(6, "Progress", [_objects.point("Level Manager", "LevelManager", 20, 1140)]),
+        # The heads-up display: caption, essence row, pause and hint buttons.
+        object_layer(7, "Interface", [_objects.point("HUD", "HUD", 0, 0)]),
     ]
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 

@@ -1,5 +1,6 @@
 #include "character/ChooseInputType.h"
 
+#include "character/TouchControls.h"
 #include "core/StringHelper.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -56,6 +57,9 @@ void ChooseInputType::SetInputStyleButtonDash() { Choose(false); }
 
 void ChooseInputType::Choose(bool swipe) {
     GetEngine().GetPrefs().SetInt(StringHelper::InputStyle, swipe ? kSwipeStyle : kButtonStyle);
+    // The controls follow a change of the stored style by themselves; the
+    // same style chosen again must still bring its layout back.
+    if (TouchControls* controls = GetScene().FindFirst<TouchControls>(true)) controls->ShowStyle(swipe);
     Tint(dashSwipe.get(), swipe ? Color::White() : coll);
     Tint(dashButton.get(), swipe ? coll : Color::White());
     Show(checkDashSwipe.get(), swipe);

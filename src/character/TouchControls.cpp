@@ -59,6 +59,11 @@ void TouchControls::OnCreate() {
 
 void TouchControls::OnFrame() { Poll(); }
 
+void TouchControls::ShowStyle(bool swipe) {
+    _swipeStyle = swipe;
+    _styleSeen = GetEngine().GetPrefs().GetInt(StringHelper::InputStyle, 0);
+}
+
 void TouchControls::OnAfterFrame() { Redraw(); }
 
 // ---- polling ----
@@ -69,7 +74,11 @@ void TouchControls::Poll() {
     if (frame == _polledFrame) return;
     _polledFrame = frame;
 
-    _swipeStyle = engine.GetPrefs().GetInt(StringHelper::InputStyle, 0) != kDashButtonStyle;
+    const int style = engine.GetPrefs().GetInt(StringHelper::InputStyle, 0);
+    if (style != _styleSeen) {
+        _styleSeen = style;
+        _swipeStyle = style != kDashButtonStyle;
+    }
     Layout();
     RouteTouches();
     FeedDevices();

@@ -54,6 +54,9 @@ public:
     void Poll();
     bool ControlsVisible() const { return _visible; }
     bool SwipeStyle() const { return _swipeStyle; }
+    // Shows the swipe-dash layout (true) or the dash button; a later change
+    // of the "Input Style" preference chooses again.
+    void ShowStyle(bool swipe);
     Joystick* GetJoystick() const { return _joystick.get(); }
     DashDirection* GetSwipeArea() const { return _swipe.get(); }
     float UiScale() const { return _scale; }
@@ -91,6 +94,7 @@ private:
     float _width = 1280, _height = 720;
     bool _visible = true;
     bool _swipeStyle = true;
+    int _styleSeen = -1;  // the "Input Style" the layout last followed
     bool _jumpHeld = false;
     bool _dashHeld = false;
     bool _deviceStick = false;  // the keyboard or a controller is steering the stick

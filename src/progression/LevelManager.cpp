@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
+#include "progression/ILevelHud.h"
 #include "progression/LevelFileFormat.h"
 #include "progression/SaveNotice.h"
 
@@ -117,7 +118,11 @@ void ShowStored(const std::vector<ElementRef<I>>& elements, const Entries<Entry>
 
 void LevelManager::OnFirstFrame() {
     LoadLevelData();
-    // The HUD's essence icons are built between these two once it exists.
+    // The icons first, so the stored states below can light them.
+    if (ILevelHud* hud = GetScene().Single<ILevelHud>()) {
+        hud->SetupCollectibleUI(static_cast<int>(LevelData->Collectibles.size()));
+        hud->UpdateLevelCollectiblesUI(*LevelData);
+    }
     SetUpLevelState();
 }
 

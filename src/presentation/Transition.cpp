@@ -1,0 +1,237 @@
+#include "presentation/Transition.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/StateDump.h"
+#include "platform/Storage.h"
+#include "platform/UiTween.h"
+#include "presentation/MusicManager.h"
+
+namespace sq {
+namespace {
+
+constexpr const char* kPrefab = "Transition";
+// A held background load reports this once its level is read and checked.
+constexpr float kLoadReady = 0.9f;
+// Music and sounds slide out and back over each half.
+constexpr float kMusicFadeSeconds = 1.0f;
+
+const char* PhaseName(Transition::Phase phase) {
+    switch (phase) {
+        case Transition::Phase::Idle: return "idle";
+        case Transition::Phase::Covering: return "covering";
+        case Transition::Phase::Covered: return "covered";
+        case Transition::Phase::Uncovering: return "uncovering";
+    }
+    return "?";
+}
+
+void SetActive(const Weak<Object>& object, bool active) {
+    if (Object* o = object.get()) o->SetActive(active);
+}
+
+}  // namespace
+
+// ---- engine calls ----
+
+void Transition::OnCreate() {
+    Singleton<Transition>::OnCreate();
+    if (IsDestroyed()) return;
+    // Only a root object survives a scene load.
+    GetObject().GetTransform().SetParent(nullptr);
+    GetObject().KeepAcrossLoads();
+}
+
+void Transition::OnFirstFrame() {
+    // Hidden only now: the interface draws a canvas's parts in the order
+    // they were first shown, so the overlay's parts are shown once, in
+    // their order, while the prefab is made.
+    SetActive(banner, false);
+    if (UncoverOnStart) FadeIn();
+    else if (phase_ == Phase::Idle) SetActive(tween, false);
+}
+
+void Transition::DumpState(StateDump& root) const {
+    StateDump entry = root.Child("transition");
+    entry.Set("phase", PhaseName(phase_));
+    entry.Set("running", running_);
+    entry.Set("gate", canClickButton());
+    entry.Set("isDoneLoad", isDoneLoad);
+    if (!loadingScene_.empty()) entry.Set("loading", loadingScene_);
+}
+
+// ---- operations ----
+
+Transition* Transition::Get(Scene& scene) {
+    if (Transition* found = Instance(scene)) return found;
+    Object* made = scene.GetEngine().Instantiate(kPrefab, {0, 0, 0});
+    Transition* transition = made ? made->GetComponent<Transition>() : nullptr;
+    if (!transition) {
+        Log::Error(std::string("the prefab ") + kPrefab + " has no Transition; scenes change without a cover");
+        return nullptr;
+    }
+    // Made on demand for a request that follows at once: no opening of its own.
+    transition->UncoverOnStart = false;
+    return transition;
+}
+
+void Transition::FadeInOut(std::function<void()> onComplete) {
+    StartSequence(*this, FadeInOutRun(std::move(onComplete)));
+}
+
+void Transition::FadeInOutLoadScene(const std::string& sceneName, std::function<void()> onComplete) {
+    Engine& engine = GetEngine();
+    if (!FileExists(engine.ScenePath(sceneName))) {
+        // Loading it would leave the player in an empty scene.
+        Log::Error("Transition: no scene \"" + sceneName + "\" to load; staying in " + GetScene().Name());
+        return;
+    }
+    StartSequence(*this, LoadSceneRun(engine.LoadSceneInBackground(sceneName, SceneActivation::Held),
+                                      std::move(onComplete)));
+}
+
+void Transition::FadeIn(std::function<void()> onComplete) { StartSequence(*this, FadeInRun(std::move(onComplete))); }
+
+void Transition::FadeOut(std::function<void()> onComplete) {
+    StartSequence(*this, FadeOutRun(std::move(onComplete)));
+}
+
+void Transition::ShowBanner(bool show) { SetActive(banner, show); }
+
+bool Transition::canClickButton() const { return GetEngine().GetInput().GateOpen(); }
+
+void Transition::SetCanClickButton(bool open) { GetEngine().GetInput().SetGateOpen(open); }
+
+// ---- the sequences; every wait is on real time, so a paused game still changes scene ----
+
+Sequence Transition::FadeInOutRun(std::function<void()> onComplete) {
+    Begin();
+    co_await CoverScreen();
+    if (onComplete) onComplete();
+    co_await WaitReal(kCoveredPause);
+    co_await UncoverScreen();
+    End();
+}
+
+Sequence Transition::LoadSceneRun(std::shared_ptr<const SceneLoad> load, std::function<void()> onComplete) {
+    Begin();
+    loadingScene_ = load->scene;
+    isDoneLoad = false;
+    co_await CoverScreen();
+    isDoneLoad = true;
+    // A level read in under the cover's second still waits for the cover.
+    auto ready = [load] { return load->progress >= kLoadReady || load->done; };
+    if (!ready()) co_await WaitUntil(ready);
+    if (load->superseded) {
+        // A later request loads its own scene and uncovers for both.
+        Log::Info("Transition: the load of " + load->scene + " gave way to a later one");
+        if (loadingScene_ == load->scene) loadingScene_.clear();
+        End();
+        co_return;
+    }
+    if (onComplete) onComplete();
+    GetEngine().AllowSceneActivation(*load);  // built at the end of this frame
+    loadingScene_.clear();
+    co_await WaitReal(kCoveredPause);
+    co_await UncoverScreen();
+    End();
+}
+
+Sequence Transition::FadeInRun(std::function<void()> onComplete) {
+    Begin();
+    co_await UncoverScreen();
+    leftCovered_ = false;
+    End();
+    if (onComplete) onComplete();
+}
+
+Sequence Transition::FadeOutRun(std::function<void()> onComplete) {
+    Begin();
+    co_await CoverScreen();
+    leftCovered_ = true;
+    End();
+    if (onComplete) onComplete();
+}
+
+Sequence Transition::CoverScreen() {
+    phase_ = Phase::Covering;
+    if (MusicManager* music = MusicManager::Instance(GetScene())) music->FadeOutVolum(true, kMusicFadeSeconds);
+    SetActive(tween, true);
+    SetActive(_tweenAlpha, true);
+    if (UiTween* t = TweenOn(tweenScale, UiTweenKind::Scale)) t->PlayReverse();
+    if (UiTween* t = TweenOn(tweenRot, UiTweenKind::Rotation)) t->PlayReverse();
+    for (UiTween* grow : {TweenOn(_tweenAlpha, UiTweenKind::Alpha), TweenOn(tweenIconScale, UiTweenKind::Scale)})
+        if (grow) {
+            grow->ResetToBeginning();
+            grow->PlayForward();
+        }
+    // The icon shows whole while covered: its fade belongs to the opening.
+    if (UiTween* t = TweenOn(icon2, UiTweenKind::Alpha)) t->ResetToBeginning();
+    co_await WaitReal(kCoverSeconds);
+    phase_ = Phase::Covered;
+}
+
+Sequence Transition::UncoverScreen() {
+    phase_ = Phase::Uncovering;
+    if (MusicManager* music = MusicManager::Instance(GetScene())) music->FadeOutVolum(false, kMusicFadeSeconds);
+    if (UiTween* t = TweenOn(tweenScale, UiTweenKind::Scale)) t->PlayForward();
+    if (UiTween* t = TweenOn(tweenRot, UiTweenKind::Rotation)) t->PlayForward();
+    SetActive(_tweenAlpha, false);
+    if (UiTween* t = TweenOn(icon2, UiTweenKind::Alpha)) {
+        t->ResetToBeginning();
+        t->PlayForward();
+    }
+    co_await WaitReal(kUncoverSeconds);
+    if (running_ <= 1) {
+        SetActive(tween, false);
+        phase_ = Phase::Idle;
+    }
+}
+
+void Transition::Begin() {
+    ++running_;
+    RefreshGate();
+}
+
+void Transition::End() {
+    if (running_ > 0) --running_;
+    if (running_ == 0 && !leftCovered_) phase_ = Phase::Idle;
+    RefreshGate();
+}
+
+void Transition::RefreshGate() { GetEngine().GetInput().SetGateOpen(running_ == 0 && !leftCovered_); }
+
+UiTween* Transition::TweenOn(const Weak<Object>& object, UiTweenKind kind) {
+    // One element may carry several tweens (the shape turns as it grows).
+    Object* o = object.get();
+    if (!o) return nullptr;
+    std::vector<UiTween*> tweens;
+    o->GetComponents(tweens);
+    for (UiTween* t : tweens)
+        if (t->Kind == kind) return t;
+    return nullptr;
+}
+
+namespace {
+
+const bool kTransitionRegistration = [] {
+    ComponentType<Transition>("Transition")
+        .Field("tween", &Transition::tween)
+        .Field("_tweenAlpha", &Transition::_tweenAlpha)
+        .Field("tweenScale", &Transition::tweenScale)
+        .Field("tweenRot", &Transition::tweenRot)
+        .Field("tweenIconScale", &Transition::tweenIconScale)
+        .Field("icon2", &Transition::icon2)
+        .Field("banner", &Transition::banner)
+        .Field("UncoverOnStart", &Transition::UncoverOnStart);
+    return true;
+}();
+
+}  // namespace
+}  // namespace sq
