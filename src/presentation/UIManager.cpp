@@ -23,6 +23,7 @@
 #include "platform/UiLabel.h"
 #include "platform/UiRect.h"
 #include "platform/UiSystem.h"
+#include "progression/GameManager.h"
 #include "progression/LevelManager.h"
 
 namespace sq {
@@ -87,6 +88,11 @@ void UIManager::OnFirstFrame() {
     std::vector<UiImage*> images;
     GetObject().GetComponentsInChildren(images, true);
     for (UiImage* image : images) Theme(image->Texture, WorldOfScene(scene));
+    // The row fades while the game is paused, whoever paused it.
+    if (GameManager* game = GameManager::Instance(GetScene())) {
+        game_ = game;
+        gamePauseToken_ = game->OnPause.Subscribe([this](bool paused) { OnPause(paused); });
+    }
     if (scene != kTutorialStart)
         ShowInput(GetEngine().GetPrefs().GetInt(StringHelper::InputStyle, kSwipeStyle) == kSwipeStyle);
 }
@@ -97,6 +103,8 @@ void UIManager::OnFrame() {
 }
 
 void UIManager::OnDestroy() {
+    // The game manager outlives the level's HUD.
+    if (GameManager* game = game_.get()) game->OnPause.Unsubscribe(gamePauseToken_);
     if (Object* pause = pauseButton.get())
         if (UiButton* button = pause->GetComponent<UiButton>()) button->Clicked.Unsubscribe(pauseToken_);
 }
@@ -294,7 +302,10 @@ void UIManager::ShowInput(bool isSwipeDash) {
     if (TouchControls* controls = GetScene().First<TouchControls>(true)) controls->ShowStyle(isSwipeDash);
 }
 
-void UIManager::PauseGame() { PauseRequested.Raise(); }
+void UIManager::PauseGame() {
+    PauseRequested.Raise();
+    if (GameManager* game = GameManager::Instance(GetScene())) game->Pause();
+}
 
 // ---- the video hint ----
 

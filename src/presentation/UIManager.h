@@ -17,6 +17,7 @@
 
 namespace sq {
 
+class GameManager;
 class UiButton;
 class UiImage;
 class UiLabel;
@@ -83,7 +84,7 @@ public:
     // ---- controls and buttons ----
     // Swipe-dash layout (true) or the dash button (false) on the touch controls.
     void ShowInput(bool isSwipeDash);
-    // The pause button's press.
+    // The pause button's press: the game manager pauses (or resumes) the game.
     void PauseGame();
     Event<> PauseRequested;
 
@@ -132,6 +133,8 @@ private:
     bool hidden_ = false;
     int celebrations_ = 0;
     Event<>::Token pauseToken_ = 0;
+    Weak<GameManager> game_;
+    Event<bool>::Token gamePauseToken_ = 0;
 };
 
 }  // namespace sq

@@ -24,6 +24,7 @@
 #include "platform/UiRect.h"
 #include "platform/UiSystem.h"
 #include "presentation/UIManager.h"
+#include "progression/GameManager.h"
 #include "progression/LevelElementFakes.h"
 
 namespace sq {
@@ -142,8 +143,9 @@ TEST(HudTest, APauseFadesTheRowOnRealTime) {
     EXPECT_EQ(icons[1]->color.a, scene.hud->NotCollectedColor.a);
 }
 
-TEST(HudTest, ThePauseButtonIsTappedWithoutSteeringTheBlob) {
+TEST(HudTest, ThePauseButtonPausesTheGameWithoutSteeringTheBlob) {
     Engine engine(Options());
+    engine.Instantiate("GameManager", {});  // as the game starts every run
     ASSERT_TRUE(engine.LoadSceneNow("Sandbox").ok());
     Frames(engine, 2);
     UIManager* hud = UIManager::Instance(engine.GetScene());
@@ -164,6 +166,13 @@ TEST(HudTest, ThePauseButtonIsTappedWithoutSteeringTheBlob) {
     Frames(engine, 3);
     EXPECT_EQ(paused, 1);
     engine.AttachInputScript(nullptr);
+    GameManager* game = GameManager::Instance(engine.GetScene());
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->IsPaused);
+    EXPECT_EQ(engine.GetTime().timeScale, 0);
+    StateDump root;
+    engine.Dump(root);
+    EXPECT_NE(root.Child("hud").ToJson(-1).find("\"hidden\":true"), std::string::npos) << "the row did not hide";
 }
 
 TEST(HudTest, TheHintButtonShowsItsFaceAndRaisesItsRequest) {
@@ -225,6 +234,7 @@ TEST(HudTest, TheHudFitsEveryPhoneShapeClearOfTheTouchControls) {
         ASSERT_TRUE(engine.LoadSceneNow("Sandbox").ok());
         UIManager* hud = UIManager::Instance(engine.GetScene());
         ASSERT_NE(hud, nullptr);
+        Frames(engine, 2);  // the level starts (its manager builds an empty row)
         hud->SetupCollectibleUI(5);
         hud->SetupVideo("clip", true, 0);
         Frames(engine, 2);
