@@ -134,6 +134,8 @@ def build():
         object_layer(3, "Dressing", dressing),
         object_layer(4, "Markers", markers),
         object_layer(5, "Audio", audio),
+        # The heads-up display: caption, essence row, pause and hint buttons.
+        object_layer(6, "Interface", [point("HUD", "HUD", 0, 0)]),
     ]
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "PhoneShapes.h"
+#include "ShippedLevels.h"
+#include "character/CharacterBehaviour.h"
 #include "character/Joystick.h"
 #include "character/TouchControls.h"
 #include "core/StringHelper.h"
@@ -59,6 +61,18 @@ TEST(HudTest, TheCaptionNamesTheLevel) {
     StateDump root;
     engine.Dump(root);
     EXPECT_NE(root.Child("hud").ToJson(-1).find("\"caption\":\"Mechanisms1\""), std::string::npos);
+}
+
+TEST(HudTest, EveryShippedLevelWithAPlayerHasTheHud) {
+    int levels = 0;
+    for (const std::string& name : ShippedLevels()) {
+        Engine engine(Options());
+        ASSERT_TRUE(engine.LoadSceneNow(name).ok()) << name;
+        if (!CharacterBehaviour::Instance(engine.GetScene())) continue;
+        ++levels;
+        EXPECT_NE(UIManager::Instance(engine.GetScene()), nullptr) << name << " has no HUD";
+    }
+    EXPECT_GE(levels, 3);
 }
 
 // A level scene made by code, as the loader makes it, with the HUD prefab.
