@@ -150,7 +150,8 @@ TEST(GameManagerFlow, ADeathWithoutACheckpointReloadsTheSceneThroughOneSecondFad
     rig.gm->OnExitScene.Subscribe([&](const std::string& s) { events.push_back("exit " + s); });
     rig.gm->OnTransitionScene.Subscribe([&](const std::string& s) { events.push_back("loaded " + s); });
     rig.gm->OnFinishedSceneTransition.Subscribe([&] { events.push_back("finished"); });
-    Object* before = &rig.Player()->GetObject();
+    // By id: the new blob may well be built at the freed one's address.
+    const uint64_t before = rig.Player()->GetObject().Id();
 
     rig.Player()->Die(kDeathColor);
     const int untilClosing = rig.FramesUntil([&] { return rig.gm->LoadingScene; });
@@ -168,7 +169,7 @@ TEST(GameManagerFlow, ADeathWithoutACheckpointReloadsTheSceneThroughOneSecondFad
     const int load = rig.FramesUntil([&] { return events.size() >= 2; });
     EXPECT_LE(load, 2);
     EXPECT_NE(rig.Player(), nullptr);
-    EXPECT_NE(&rig.Player()->GetObject(), before) << "the level was not loaded again";
+    EXPECT_NE(rig.Player()->GetObject().Id(), before) << "the level was not loaded again";
     EXPECT_FALSE(rig.Player()->IsDead());
     const int fadeIn = rig.FramesUntil([&] { return rig.gm->BlackOverlayColor().a <= 0; });
     EXPECT_NEAR(fadeIn, 60, 2) << "the fade-in is not a second long";
