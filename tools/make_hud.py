@@ -67,7 +67,7 @@ def hud():
     fields = {
         "PanelParent": "Icons", "iconPlate": "IconPlate", "levelName": "LevelName", "pauseButton": "PauseButton",
         "buttonHint": "ButtonHint", "freeVideo": "ButtonHint/FreeVideo", "rewardVideo": "ButtonHint/RewardVideo",
-        "animParent": "GateParent", "NotCollectedColor": "#66b8b8c8", "CollectedColor": WHITE,
+        "animParent": "GateParent", "NotCollectedColor": "#73c8c8d8", "CollectedColor": WHITE,
     }
     return {"name": "HUD", "layer": "UI",
             "components": [{"type": "UiCanvas", "fields": {"ReferenceResolution": [1280, 720],

@@ -10,6 +10,9 @@
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "platform/Storage.h"
+#include "platform/UiCanvas.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
 #include "platform/UiTween.h"
 #include "presentation/MusicManager.h"
 
@@ -19,6 +22,10 @@ namespace {
 constexpr const char* kPrefab = "Transition";
 // A held background load reports this once its level is read and checked.
 constexpr float kLoadReady = 0.9f;
+// The covering shape: a little beyond the screen's diagonal, its corners
+// rounded by this share of its side.
+constexpr float kShapeMargin = 1.04f;
+constexpr float kShapeRounding = 0.22f;
 // Music and sounds slide out and back over each half.
 constexpr float kMusicFadeSeconds = 1.0f;
 
@@ -76,8 +83,11 @@ Transition* Transition::Get(Scene& scene) {
         Log::Error(std::string("the prefab ") + kPrefab + " has no Transition; scenes change without a cover");
         return nullptr;
     }
-    // Made on demand for a request that follows at once: no opening of its own.
+    // Made on demand for a request that follows at once: no opening of its
+    // own, and the shape starts open so the request's cover is seen closing.
     transition->UncoverOnStart = false;
+    for (UiTween* open : {TweenOn(transition->tweenScale, UiTweenKind::Scale), TweenOn(transition->tweenRot, UiTweenKind::Rotation)})
+        if (open) open->Sample(1);
     return transition;
 }
 
@@ -161,6 +171,7 @@ Sequence Transition::FadeOutRun(std::function<void()> onComplete) {
 
 Sequence Transition::CoverScreen() {
     phase_ = Phase::Covering;
+    FitShape();
     if (MusicManager* music = MusicManager::Instance(GetScene())) music->FadeOutVolum(true, kMusicFadeSeconds);
     SetActive(tween, true);
     SetActive(_tweenAlpha, true);
@@ -179,6 +190,7 @@ Sequence Transition::CoverScreen() {
 
 Sequence Transition::UncoverScreen() {
     phase_ = Phase::Uncovering;
+    FitShape();
     if (MusicManager* music = MusicManager::Instance(GetScene())) music->FadeOutVolum(false, kMusicFadeSeconds);
     if (UiTween* t = TweenOn(tweenScale, UiTweenKind::Scale)) t->PlayForward();
     if (UiTween* t = TweenOn(tweenRot, UiTweenKind::Rotation)) t->PlayForward();
@@ -192,6 +204,20 @@ Sequence Transition::UncoverScreen() {
         SetActive(tween, false);
         phase_ = Phase::Idle;
     }
+}
+
+void Transition::FitShape() {
+    // At full size the shape covers the screen at any turn: its inscribed
+    // circle reaches the corners. Fitted each time, since the window may
+    // have changed shape, so the whole of its growth is seen.
+    Object* shape = tweenScale.get();
+    UiRect* rect = shape ? shape->GetComponent<UiRect>() : nullptr;
+    const UiCanvas* canvas = rect ? rect->Canvas() : nullptr;
+    if (!canvas || canvas->Scale() <= 0) return;
+    const Vec2 screen = canvas->ScreenRect().Size() * (1 / canvas->Scale());
+    const float side = screen.Length() * kShapeMargin;
+    rect->Size = {side, side};
+    if (UiImage* image = shape->GetComponent<UiImage>()) image->CornerRadius = side * kShapeRounding;
 }
 
 void Transition::Begin() {

@@ -87,6 +87,7 @@ private:
     void Begin();
     void End();
     void RefreshGate();
+    void FitShape();
     static UiTween* TweenOn(const Weak<Object>& object, UiTweenKind kind);
 
     Phase phase_ = Phase::Idle;

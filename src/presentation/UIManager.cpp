@@ -36,7 +36,7 @@ constexpr Vec2 kFirstIcon{60, -105};
 constexpr float kIconStep = 70;
 constexpr float kIconScale = 0.6f;
 constexpr float kPulseRestScale = 0.7f;  // where a pulse settles
-constexpr float kPlatePadding = 34;      // canvas units around the row
+constexpr float kPlatePadding = 40;      // canvas units from the end icons' centres to the plate's ends
 // The celebration: one icon after another, each bounced and lit.
 constexpr double kCelebrationStep = 0.28;  // seconds between icons
 constexpr float kCelebrationScale = 1.25f;
@@ -44,7 +44,8 @@ constexpr float kCelebrationPulseSeconds = 0.5f;
 constexpr double kColorPulseSeconds = 0.5;
 constexpr double kReturnScaleSeconds = 2;
 constexpr double kHideSeconds = 0.8;  // real time: it runs while paused
-// The waiting icon's bob.
+// The bob of the icon whose essence the player is near (called every frame
+// while near).
 constexpr float kBobLow = 0.9f, kBobHigh = 1.2f, kBobPeriod = 2.2f;
 // "Input Style": 0 dashes by swipe, 1 by the button.
 constexpr int kSwipeStyle = 0;
@@ -95,11 +96,6 @@ void UIManager::OnFirstFrame() {
     }
     if (scene != kTutorialStart)
         ShowInput(GetEngine().GetPrefs().GetInt(StringHelper::InputStyle, kSwipeStyle) == kSwipeStyle);
-}
-
-void UIManager::OnFrame() {
-    // Icons bob while nothing pulses them.
-    for (int i = 0; i < IconCount(); ++i) OscillateUINode(i);
 }
 
 void UIManager::OnDestroy() {
@@ -173,8 +169,7 @@ void UIManager::SetupCollectibleUI(int noCollectibles) {
     if (Object* plate = iconPlate.get()) {
         plate->SetActive(count > 0);
         if (UiRect* rect = plate->GetComponent<UiRect>())
-            rect->Size = {kIconStep * static_cast<float>(count - 1) + 2 * kPlatePadding + kIconStep * kIconScale,
-                          rect->Size.y};
+            rect->Size = {kIconStep * static_cast<float>(count - 1) + 2 * kPlatePadding, rect->Size.y};
     }
 }
 
@@ -252,10 +247,9 @@ Sequence UIManager::ReturnScale(int pos) {
 
 void UIManager::OscillateUINode(int pos) {
     if (!HasUISprite(pos) || GetEngine().GetSequences().IsRunning(_pulseTween)) return;
-    // Only an icon that waits for its essence bobs; the rest keep their place.
     Icon& icon = _collectibleSprites[static_cast<size_t>(pos)];
     if (!icon.rect || GetEngine().GetSequences().IsRunning(*this, pulseKinds_[static_cast<size_t>(pos)])) return;
-    icon.rect->Scale = kIconScale * UtilityFunctions::BobWave(GetEngine().GetTime(), kBobLow, kBobHigh, kBobPeriod, 0);
+    icon.rect->Scale = UtilityFunctions::BobWave(GetEngine().GetTime(), kBobLow, kBobHigh, kBobPeriod, 0);
 }
 
 void UIManager::CelebratePulseUINodes() { StartSequence(*this, Celebrate(), "celebrate"); }

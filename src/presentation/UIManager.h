@@ -61,7 +61,6 @@ public:
     // ---- engine calls ----
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnFrame() override;
     void OnDestroy() override;
     void DumpState(StateDump& root) const override;
 
