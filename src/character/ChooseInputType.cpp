@@ -68,12 +68,21 @@ void ChooseInputType::Choose(bool swipe) {
 
 void ChooseInputType::ShowPanel() {
     // The panel is modal: the player's controls wait until it is confirmed.
-    GetScene().GetEngine().GetInput().SetGateOpen(false);
+    // It holds the gate as modal panels do, so it neither opens the gate
+    // under a running transition nor has it opened under it.
+    if (!_holdsGate) GetScene().GetEngine().GetInput().CloseGate();
+    _holdsGate = true;
     GetObject().SetActive(true);
 }
 
+void ChooseInputType::OnDestroy() {
+    if (_holdsGate) GetScene().GetEngine().GetInput().OpenGate();
+    _holdsGate = false;
+}
+
 void ChooseInputType::ConfirmInputType() {
-    GetScene().GetEngine().GetInput().SetGateOpen(true);
+    if (_holdsGate) GetScene().GetEngine().GetInput().OpenGate();
+    _holdsGate = false;
     if (isControlPanel) GetObject().SetActive(false);
 }
 

@@ -21,6 +21,7 @@ public:
     // ---- engine calls ----
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnDestroy() override;  // a panel gone with its scene lets the gate go
 
     // ---- operations (bound to the panel's buttons) ----
     void Setup();
@@ -34,6 +35,8 @@ public:
 private:
     void Choose(bool swipe);
     Sequence ShowPanelLater();
+
+    bool _holdsGate = false;  // shown, not yet confirmed
 };
 
 }  // namespace sq

@@ -332,6 +332,18 @@ TEST_F(Controls, ChoosingAnInputStyleStoresItAndTheControlsFollow) {
     EXPECT_TRUE(engine->GetInput().GateOpen());
     Step();
     EXPECT_FALSE(controls->SwipeStyle());
+
+    // Confirmed while a screen transition holds the gate, it leaves it shut.
+    choose->ShowPanel();
+    engine->GetInput().SetGateOpen(false);  // the transition's part
+    choose->ConfirmInputType();
+    EXPECT_FALSE(engine->GetInput().GateOpen()) << "the panel opened the gate under a transition";
+    engine->GetInput().SetGateOpen(true);
+    EXPECT_TRUE(engine->GetInput().GateOpen());
+    // Choosing the stored style again brings its layout back.
+    choose->SetInputStyleSwipeDash();
+    Step();
+    EXPECT_TRUE(controls->SwipeStyle());
 }
 
 // In the start menu the stick steers the blob by itself: random left, right
