@@ -32,6 +32,7 @@ namespace {
 const auto kRegistration = ComponentType<GameManager>("GameManager")
                                .Field("LoadFileName", &GameManager::LoadFileName)
                                .Field("ALLOW_DEV_KEYS", &GameManager::ALLOW_DEV_KEYS)
+                               .Field("ShowPauseOverlay", &GameManager::ShowPauseOverlay)
                                .Field("SkipIntro", &GameManager::SkipIntro)
                                .Field("loadingIcon", &GameManager::loadingIcon)
                                .Field("levelsParent", &GameManager::levelsParent)
@@ -202,6 +203,10 @@ void GameManager::GoToNextScene(std::function<void()> onComplete) {
 Sequence GameManager::SceneChange(std::string scene, std::function<void()> onComplete) {
     // Followers hear the scene's name, also when it was asked for by path.
     const std::string name = GetEngine().SceneNameOf(GetEngine().ScenePath(scene));
+    // The fades run on game time and the pause is locked while the scene
+    // changes: a change asked for in a paused game (a debug key, a menu)
+    // would hold the screen half black for good. Leaving the scene ends its pause.
+    if (IsPaused) Pause(false);
     ClosingScene(name);
     co_await FadeOut(kSceneFadeTime, false);
     co_await LoadSceneAsync(scene);
@@ -402,7 +407,7 @@ void GameManager::ShowLoadingIcon(bool shown) {
 
 void GameManager::UpdatePauseOverlay() {
     if (Object* overlay = _pauseOverlay.get()) {
-        const bool shown = IsPaused && CurrentState() == GameState::Paused;
+        const bool shown = ShowPauseOverlay && IsPaused && CurrentState() == GameState::Paused;
         SetShown(*overlay, shown);
         if (auto* dim = overlay->GetComponent<UiImage>()) dim->BlocksPointer = shown;
     }

@@ -41,6 +41,8 @@ public:
     // Shown while a fade holds the screen black; empty: the game manager's own.
     Weak<Object> loadingIcon;
     bool ALLOW_DEV_KEYS = false;  // the debug overlay and the debug keys
+    // The dimmed "Paused" screen; a pause panel of its own turns it off.
+    bool ShowPauseOverlay = true;
     // The binary save, inside the data folder.
     std::string LoadFileName = "SaveGame.dat";
     GameData SavedGameData;

@@ -88,12 +88,20 @@ TEST(GameManagerStates, PauseTogglesTimeStateAndEventAndTheIntroFormKeepsTheStat
     EXPECT_TRUE(rig.Player()->HasControl);
     EXPECT_EQ(raised, (std::vector<bool>{true, false}));
 
-    // A scene change under way ignores the pause.
+    // A scene change asked for in a paused game lifts the pause (its fades
+    // run on game time), and one under way ignores the pause.
+    rig.gm->Pause(false);
+    ASSERT_TRUE(rig.gm->IsPaused);
     rig.gm->GoToScene(FlowLevel("FlowHall"));
     EXPECT_TRUE(rig.gm->LoadingScene);
+    EXPECT_FALSE(rig.gm->IsPaused);
+    EXPECT_EQ(time.timeScale, 1);
+    EXPECT_EQ(raised.back(), false);
     rig.gm->Pause(false);
     EXPECT_FALSE(rig.gm->IsPaused);
     EXPECT_EQ(time.timeScale, 1);
+    rig.FramesUntil([&] { return !rig.gm->LoadingScene; }, 200);
+    EXPECT_EQ(rig.GetScene().Name(), "FlowHall");
 }
 
 // The blob walking right, a pause of 60 frames (by the pause key), then on:
