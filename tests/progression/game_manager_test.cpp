@@ -229,6 +229,22 @@ TEST(GameManagerFlow, AResetOfTheSituationSpringsTheSoftTerrainBack) {
     EXPECT_EQ(rig.gm->ResetSituation.Count(), 1u);
 }
 
+// An existing game holds the player still in the level it loads until the
+// world takes over; in the other states a level starts with its player free.
+TEST(GameManagerFlow, ALevelLoadedInAnExistingGameStartsWithThePlayerHeld) {
+    for (GameState state : {GameState::ExistingGame, GameState::Playing, GameState::Logos}) {
+        FlowRig rig("existing");
+        ASSERT_TRUE(rig.Load(FlowLevel("FlowRoom")));
+        rig.Frames(1);
+        rig.gm->ChangeState(state);
+        rig.gm->GoToScene(FlowLevel("FlowHall"));
+        rig.FramesUntil([&] { return rig.GetScene().Name() == "FlowHall"; });
+        rig.Frames(1);
+        ASSERT_NE(rig.Player(), nullptr);
+        EXPECT_EQ(rig.Player()->HasControl, state != GameState::ExistingGame) << GameStateName(state);
+    }
+}
+
 TEST(GameManagerFades, ZeroTimeEndsAtOnceAndStoppedTimeHoldsAFade) {
     FlowRig rig("fades");
     ASSERT_TRUE(rig.Load(FlowLevel("FlowRoom")));
