@@ -43,21 +43,21 @@ ensure_source_lines() {
     else
         grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' > "${list%.sources}.list"
     fi
-    apt-get update -q
+    apt-get update -q >&2
 }
 
-fetch() {  # source package, version -> unpacked folder
+fetch() {  # source package, version -> unpacked folder (the only thing it prints on stdout)
     local package=$1 version=$2 spec=$1
     [ -n "$version" ] && spec="$package=$version"
     local found
-    found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-*" | head -1)
+    found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -1)
     if [ -z "$found" ] || [ ! -f "$deps/src/.$package.version" ] || [ "$(cat "$deps/src/.$package.version")" != "$version" ]; then
         ensure_source_lines
-        rm -rf "$deps/src/$package-"* 
-        (cd "$deps/src" && apt-get source -q --download-only "$spec" >/dev/null 2>&1 || apt-get source -q --download-only "$spec")
-        (cd "$deps/src" && dpkg-source -x --no-check "$(ls -t "$package"_*.dsc | head -1)" >/dev/null)
+        rm -rf "$deps/src/$package-"[0-9]*
+        (cd "$deps/src" && apt-get source -q --download-only "$spec" >&2)
+        (cd "$deps/src" && dpkg-source -x --no-check "$(ls -t "$package"_*.dsc | head -1)" >&2)
         echo "$version" > "$deps/src/.$package.version"
-        found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-*" | head -1)
+        found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -1)
     fi
     echo "$found"
 }
@@ -67,8 +67,8 @@ cmake_for_web() {  # source folder, build folder, extra options...
     shift 2
     emcmake cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-        -DBUILD_SHARED_LIBS=OFF "$@" >"$build.configure.log" 2>&1 || { tail -30 "$build.configure.log"; exit 1; }
-    cmake --build "$build" -j "$jobs" >"$build.build.log" 2>&1 || { tail -30 "$build.build.log"; exit 1; }
+        -DBUILD_SHARED_LIBS=OFF "$@" >"$build.configure.log" 2>&1 || { tail -30 "$build.configure.log" >&2; exit 1; }
+    cmake --build "$build" -j "$jobs" >"$build.build.log" 2>&1 || { tail -30 "$build.build.log" >&2; exit 1; }
     cmake --install "$build" >/dev/null
 }
 
@@ -77,7 +77,7 @@ for entry in "${libraries[@]}"; do
     version=$(version_of "$native")
     stamp=$prefix/.built-$package
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ]; then continue; fi
-    echo "build_deps: $package ${version:-(newest)}"
+    echo "build_deps: $package ${version:-(newest)}" >&2
     source=$(fetch "$package" "$version")
     build=$deps/build/$package
     rm -rf "$build"
@@ -115,4 +115,4 @@ for entry in "${libraries[@]}"; do
     esac
     echo "$version" > "$stamp"
 done
-echo "build_deps: libraries ready in $prefix"
+echo "build_deps: libraries ready in $prefix" >&2
