@@ -1,6 +1,7 @@
 #include "mechanisms/MovingLaserResetHelper.h"
 
 #include "core/IChaseMusic.h"
+#include "core/IPlayerCamera.h"
 #include "mechanisms/MovingBehaviour.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -19,8 +20,11 @@ void MovingLaserResetHelper::Reset() {
     if (MovingBehaviour* mover = _mover.get()) mover->StopMovement();
     GetTransform().SetPosition(_originalPosition);
     if (_music) _music->GoToStandard();
+    if (Object* influence = Influence.get())
+        if (IPlayerCamera* camera = GetScene().Single<IPlayerCamera>()) camera->SnapToTrigger(*influence);
 }
 
-static const auto kMovingLaserResetHelperRegistration = ComponentType<MovingLaserResetHelper>("MovingLaserResetHelper");
+static const auto kMovingLaserResetHelperRegistration =
+    ComponentType<MovingLaserResetHelper>("MovingLaserResetHelper").Field("Influence", &MovingLaserResetHelper::Influence);
 
 }  // namespace sq

@@ -13,6 +13,9 @@ class MovingBehaviour;
 
 class MovingLaserResetHelper : public Component, public IResetable {
 public:
+    // ---- designer fields ----
+    Weak<Object> Influence;  // a camera trigger area the view snaps to on a reset; none: the view is left alone
+
     // ---- engine calls ----
     void OnFirstFrame() override;
 

@@ -54,6 +54,7 @@ public:
                                     std::source_location caller = std::source_location::current());
     static void AddPlayerToCamera(Scene& scene);
     void FollowPlayer() override { AddPlayerToCamera(GetScene()); }
+    void SnapToTrigger(Object& triggerHolder) override { SetImmediatelyToTrigger(GetScene(), &triggerHolder); }
     static void AddCameraTarget(Scene& scene, Transform& target, float followSmoothness);
     // No targets and no following: the camera stays where it is.
     static void RemoveAllCameraTargets(Scene& scene);

@@ -28,6 +28,7 @@
 #include "platform/Vibrator.h"
 #include "presentation/BlackOverlayCamera.h"
 #include "presentation/CameraAddTargetsTrigger.h"
+#include "mechanisms/MovingLaserResetHelper.h"
 #include "presentation/CameraBehaviour.h"
 #include "presentation/FollowCam.h"
 #include "presentation/MusicManager.h"
@@ -385,6 +386,30 @@ TEST_F(CameraScenario, TakingControlHoldsTheViewUntilGivenBack) {
 }
 
 // ---- add-targets areas ----
+
+// A moving laser put back by a respawn takes the view back to its puzzle's area.
+TEST_F(CameraScenario, AMovingLasersResetSnapsTheViewToItsInfluenceArea) {
+    Load();
+    Frames(2);
+    Object* area = engine->GetScene().CreateObject("Laser Puzzle View");
+    area->GetTransform().SetLocalPosition({1500, 300, 0});
+    area->GetTransform().SetLocalScale({200, 100, 1});
+    auto* box = area->AddComponent<BoxCollider>();
+    box->offset = {0.5f, 0.5f};
+    box->isTrigger = true;
+    area->AddComponent<CameraZoomTrigger>()->TargetZoom = 420;
+    area->AddComponent<CameraInfluenceTrigger>();
+    Object* laser = engine->GetScene().CreateObject("Sweeper");
+    auto* helper = laser->AddComponent<MovingLaserResetHelper>();
+    Frames(1);
+    const Vec3 before = View();
+    helper->Reset();
+    EXPECT_EQ(View(), before) << "no influence area: the view stays";
+    helper->Influence = area;
+    helper->Reset();
+    EXPECT_EQ(camera->orthographicSize, 420);
+    EXPECT_EQ(View().xy(), (Vec2{1600, 350}));
+}
 
 class AddTargetsArea : public CameraScenario {
 protected:
