@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/IPassenger.h"
 #include "core/ISoundPlayer.h"
@@ -240,12 +242,25 @@ void Laser::DumpState(StateDump& root) const {
     entry.Set("blocker", blocker ? std::string_view(blocker->GetObject().Name()) : std::string_view());
 }
 
+namespace {
+// A beam longer than any level is wide only makes the ray's box huge.
+constexpr float kLongestBeam = 100000;  // units
+auto Within(float lo, float hi) {
+    return [lo, hi](float v) -> std::string {
+        if (v >= lo && v <= hi) return {};
+        char text[64];
+        std::snprintf(text, sizeof text, "must lie between %g and %g", lo, hi);
+        return text;
+    };
+}
+}  // namespace
+
 static const auto kLaserRegistration = ComponentType<Laser>("Laser")
                                            .LayerMaskField("LaserBlockerLayers", &Laser::LaserBlockerLayers)
                                            .Field("PlayerCrystalizeColor", &Laser::PlayerCrystalizeColor)
-                                           .Field("LaserOffset", &Laser::LaserOffset)
-                                           .Field("LASER_LENGTH", &Laser::LASER_LENGTH)
-                                           .Field("BeamWidth", &Laser::BeamWidth)
+                                           .Field("LaserOffset", &Laser::LaserOffset, Within(0, kLongestBeam))
+                                           .Field("LASER_LENGTH", &Laser::LASER_LENGTH, Within(0, kLongestBeam))
+                                           .Field("BeamWidth", &Laser::BeamWidth, Within(0, 1000))
                                            .Field("LaserGeneralSound", &Laser::LaserGeneralSound)
                                            .Field("LaserHitLaserSound", &Laser::LaserHitLaserSound)
                                            .Field("LaserHitPlatformSound", &Laser::LaserHitPlatformSound)

@@ -232,3 +232,22 @@ TEST_F(LaserTest, OffScreenALaserIsSwitchedOffAndBackOnInView) {
 
 }  // namespace
 }  // namespace sq::testing
+
+namespace sq::testing {
+namespace {
+
+TEST(LaserFields, ABeamLongerThanAnyLevelIsRefusedNamingTheField) {
+    EngineOptions options;
+    options.headless = true;
+    options.render = false;
+    options.audio = false;
+    Engine engine(options);
+    const auto loaded = engine.LoadSceneNow(std::string(SQUIDGE_FIXTURES) + "/mechanisms/levels/laser_too_long.tmj");
+    ASSERT_FALSE(loaded.ok());
+    const std::string why = loaded.error().Describe();
+    EXPECT_NE(why.find("Endless Laser"), std::string::npos) << why;
+    EXPECT_NE(why.find("Laser.LASER_LENGTH"), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace sq::testing
