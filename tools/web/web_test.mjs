@@ -79,8 +79,14 @@ listeners.push(message => {
   if (message.method === 'Runtime.exceptionThrown')
     console_.push('exception: ' + (message.params.exceptionDetails.exception?.description ?? message.params.exceptionDetails.text));
 });
+const requests = [];
+listeners.push(message => {
+  if (message.sessionId === sessionId && message.method === 'Network.requestWillBeSent')
+    requests.push(message.params.request.url);
+});
 await page('Runtime.enable');
 await page('Page.enable');
+await page('Network.enable');
 
 async function evaluate(expression) {
   const result = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
@@ -144,11 +150,15 @@ try {
   check(!!controls && controls.visible, 'the touch controls are on screen', JSON.stringify(controls));
   await shoot('landscape-844x390.png');
 
+  const audioBefore = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   const x0 = state.player.position[0];
   const stick = controls.stick;
   await drag(stick, [stick[0] + 90, stick[1]], 6, 30);
   const walked = await watchPlayer(p => p.position[0] > x0 + 40, 3000);
   await touch('touchEnd', []);
+  const audioAfter = await waitFor(() => evaluate(
+      'Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running" ? "running" : null'), 2000);
+  check(audioAfter === 'running', 'sound is running after the first touch', `${audioBefore} -> ${audioAfter || 'not running'}`);
   check(!!walked, 'dragging the stick right walks the blob right', walked ? `x ${x0.toFixed(1)} -> ${walked.position[0].toFixed(1)}` : 'it did not move');
 
   await sleep(500);
@@ -218,6 +228,9 @@ try {
       console.log('     parts that differ: ' + differing.join(', '));
     }
   }
+  const outside = requests.filter(url => !url.startsWith(origin + '/') && !/^(data|blob|about):/.test(url));
+  check(requests.length > 0 && outside.length === 0, 'the page asks nothing of anywhere but its own server',
+        outside.length ? outside.slice(0, 5).join(' ') : `${requests.length} requests, all local`);
 } catch (error) {
   check(false, 'the browser test ran to its end', error.message);
 } finally {
