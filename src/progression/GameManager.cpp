@@ -18,6 +18,7 @@
 #include "platform/Storage.h"
 #include "platform/Tween.h"
 #include "platform/Render.h"
+#include "platform/UiButton.h"
 #include "platform/UiCanvas.h"
 #include "platform/UiImage.h"
 #include "platform/UiLabel.h"
@@ -98,13 +99,17 @@ void GameManager::OnCreate() {
         GameManagerOverlay built = BuildGameManagerOverlay(GetObject());
         _blackOverlay = built.blackOverlay;
         _pauseOverlay = built.pauseOverlay;
+        _resumeButton = built.resumeButton;
+        built.resumeButton->Clicked.Subscribe([this] {
+            if (IsPaused) Pause(false);
+        });
         _debugOverlay = built.debugOverlay;
         _debugLabel = built.debugLabel;
         _debugRect = built.debugRect;
         if (!loadingIcon) loadingIcon = built.loadingIcon;
     }
     ShowLoadingIcon(false);
-    if (Object* pause = _pauseOverlay.get()) SetShown(*pause, false);
+    UpdatePauseOverlay();
     if (Object* debug = _debugOverlay.get()) SetShown(*debug, false);
 
     // No state is entered here: CurrentState reads NewGame until the first change.
@@ -410,6 +415,7 @@ void GameManager::UpdatePauseOverlay() {
         const bool shown = ShowPauseOverlay && IsPaused && CurrentState() == GameState::Paused;
         SetShown(*overlay, shown);
         if (auto* dim = overlay->GetComponent<UiImage>()) dim->BlocksPointer = shown;
+        if (UiButton* resume = _resumeButton.get()) resume->GetObject().SetActive(shown);
     }
 }
 

@@ -24,6 +24,7 @@
 
 namespace sq {
 
+class UiButton;
 class UiImage;
 class UiLabel;
 class UiRect;
@@ -151,6 +152,7 @@ private:
     LabelledStateMachine<GameState> _stateMachine;
     Weak<UiImage> _blackOverlay;
     Weak<Object> _pauseOverlay;
+    Weak<UiButton> _resumeButton;
     Weak<Object> _debugOverlay;
     Weak<UiLabel> _debugLabel;
     Weak<UiRect> _debugRect;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Scene.h"
+#include "platform/UiButton.h"
 #include "platform/UiCanvas.h"
 #include "platform/UiImage.h"
 #include "platform/UiLabel.h"
@@ -68,7 +69,15 @@ GameManagerOverlay BuildGameManagerOverlay(Object& owner) {
     Object* pause = Node(scene, "PauseOverlay", *canvasObject);
     Fill(*pause, kPauseDim);
     Label(scene, "PauseTitle", *pause, "Paused", 96, {0, 40}, TextFont::Display)->Bold = true;
-    Label(scene, "PauseHint", *pause, "Press Escape, P or Start to play on", 30, {-0, -50}, TextFont::Body);
+    Label(scene, "PauseHint", *pause, "Tap, or press Escape, P or Start, to play on", 30, {0, -50}, TextFont::Body);
+    // A tap anywhere plays on: the dimmed screen lies over the HUD's own
+    // pause button. An object of its own, active only while the pause is
+    // shown, as any widget under a finger takes the touch, pressable or not.
+    Object* area = Node(scene, "ResumeArea", *pause);
+    area->GetComponent<UiRect>()->Stretch();
+    auto* resume = area->AddComponent<UiButton>();
+    resume->PressScale = 1;
+    built.resumeButton = resume;
     built.pauseOverlay = pause;
 
     Object* black = Node(scene, "BlackOverlay", *canvasObject);

@@ -6,6 +6,7 @@
 
 namespace sq {
 
+class UiButton;
 class UiImage;
 class UiLabel;
 class UiRect;
@@ -17,6 +18,7 @@ struct GameManagerOverlay {
     UiImage* blackOverlay = nullptr;
     Object* loadingIcon = nullptr;
     Object* pauseOverlay = nullptr;
+    UiButton* resumeButton = nullptr;
     Object* debugOverlay = nullptr;
     UiLabel* debugLabel = nullptr;
     UiRect* debugRect = nullptr;

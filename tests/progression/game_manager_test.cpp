@@ -104,6 +104,24 @@ TEST(GameManagerStates, PauseTogglesTimeStateAndEventAndTheIntroFormKeepsTheStat
     EXPECT_EQ(rig.GetScene().Name(), "FlowHall");
 }
 
+// A touch player has no Escape: a tap on the dimmed screen plays on (it
+// lies over the HUD's pause button), and a tap in play pauses nothing.
+TEST(GameManagerPause, ATapOnTheDimmedScreenPlaysOn) {
+    FlowRig rig("tap-resume");
+    ASSERT_TRUE(rig.Load(FlowLevel("FlowRoom")));
+    rig.Frames(2);
+    const std::string tap = "0 touch-down 1 160 40\n1 touch-up 1 160 40";
+    rig.Play(tap);
+    rig.Frames(3);
+    EXPECT_FALSE(rig.gm->IsPaused);
+    rig.Tap("Escape");
+    ASSERT_TRUE(rig.gm->IsPaused);
+    rig.Play(tap);
+    rig.Frames(3);
+    EXPECT_FALSE(rig.gm->IsPaused);
+    EXPECT_EQ(rig.gm->CurrentState(), GameState::Playing);
+}
+
 // The blob walking right, a pause of 60 frames (by the pause key), then on:
 // the same place, speed and sequence count as a run that never paused.
 TEST(GameManagerPause, FreezesTheBlobAndTheSequencesAndResumesExactly) {
