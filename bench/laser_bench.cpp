@@ -59,8 +59,9 @@ void BM_Laser(benchmark::State& state, bool offScreen) {
     } else {
         ReportGoal("a laser on screen, per laser per frame", perLaser, 1, "us");
     }
-    ReportGoal(std::string(offScreen ? "lasers off screen" : "lasers on screen") + ": heap allocations per frame (malloc)",
-               static_cast<double>(allocations) / frames, 0, "");
+    ReportGoal(
+        std::string(offScreen ? "lasers off screen" : "lasers on screen") + ": heap allocations per frame (malloc)",
+        static_cast<double>(allocations) / frames, 0, "");
 }
 
 const bool kRegistered = [] {

@@ -19,11 +19,11 @@ public:
     bool AffectPlayer = true;
     std::string HolderObject;  // prefab of the holder the blob waits in (it carries a ScalerObject)
 
-    static constexpr float kGrowTime = 1;            // seconds
-    static constexpr float kHoldTime = 2;            // seconds before it shrinks
-    static constexpr float kShrinkTime = 2;          // seconds
-    static constexpr float kThrowDelay = 1.5f;       // seconds the blob is held
-    static constexpr float kThrowSpeed = 1000;       // units/s to the right
+    static constexpr float kGrowTime = 1;               // seconds
+    static constexpr float kHoldTime = 2;               // seconds before it shrinks
+    static constexpr float kShrinkTime = 2;             // seconds
+    static constexpr float kThrowDelay = 1.5f;          // seconds the blob is held
+    static constexpr float kThrowSpeed = 1000;          // units/s to the right
     static constexpr float kThrowExternalSpeed = 2000;  // units/s of push the input carries on
 
     // ---- engine calls ----

@@ -15,7 +15,7 @@ class Collider;
 class EventColliderTriggerUtility : public Component, public IResetable {
 public:
     // ---- designer fields ----
-    Weak<Object> Target;        // the object told (the event's receiver)
+    Weak<Object> Target;         // the object told (the event's receiver)
     std::string TriggeredEvent;  // the operation it runs there, by name
     std::string TagChecked;      // empty: any collider
     bool DisableAfterTrigger = false;

@@ -50,7 +50,8 @@ void NoDashGlowControl::Glow(bool turnOn) {
         _renderer->SetEnabled(false);
         _isOn = false;
     }
-    if (CharacterBehaviour* player = CharacterBehaviour::Instance(GetScene())) GetTransform().SetPosition(player->PlayerCenter());
+    if (CharacterBehaviour* player = CharacterBehaviour::Instance(GetScene()))
+        GetTransform().SetPosition(player->PlayerCenter());
 }
 
 void NoDashGlowControl::SetColor(Color c) {

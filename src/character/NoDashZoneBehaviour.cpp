@@ -77,7 +77,7 @@ void NoDashZoneBehaviour::BuildLook() {
     std::vector<Vec2> rim;
     constexpr int kCorner = 6;
     for (int corner = 0; corner < 4; ++corner) {
-        const Vec2 c = corner == 0 ? Vec2{w - kCornerRadius, h - kCornerRadius}
+        const Vec2 c = corner == 0   ? Vec2{w - kCornerRadius, h - kCornerRadius}
                        : corner == 1 ? Vec2{kCornerRadius, h - kCornerRadius}
                        : corner == 2 ? Vec2{kCornerRadius, kCornerRadius}
                                      : Vec2{w - kCornerRadius, kCornerRadius};

@@ -15,10 +15,10 @@ class Collider;
 class PlayerAnimationTrigger : public Component {
 public:
     // ---- designer fields ----
-    Weak<Object> ObjectAnimator;       // the object whose Animator is told
+    Weak<Object> ObjectAnimator;  // the object whose Animator is told
     std::string AnimationTriggerName;
-    float CooldownTime = -1;           // seconds; <= 0: every entry fires
-    bool _playAnimation = false;       // armed (levels set it)
+    float CooldownTime = -1;      // seconds; <= 0: every entry fires
+    bool _playAnimation = false;  // armed (levels set it)
 
     Event<> OnTriggerAnimation;
 

@@ -15,10 +15,10 @@ class TextRenderer;
 class SpriteColorOscillateUtility : public Component {
 public:
     // ---- designer fields ----
-    Vec2 ValueRange{0.6f, 1};    // brightness (HSV value) swings between x and y
-    float Duration = 1;          // seconds: one swing and back
-    bool OscilliateAlpha = false;  // swing the alpha instead of the brightness
-    Vec2 AlphaRange{0.3f, 0.8f};   // alpha swings between x and y; y is the fully shown alpha
+    Vec2 ValueRange{0.6f, 1};        // brightness (HSV value) swings between x and y
+    float Duration = 1;              // seconds: one swing and back
+    bool OscilliateAlpha = false;    // swing the alpha instead of the brightness
+    Vec2 AlphaRange{0.3f, 0.8f};     // alpha swings between x and y; y is the fully shown alpha
     bool OscillateTextMesh = false;  // work on the object's text instead
 
     // A flash holds the swing this long.

@@ -8,7 +8,7 @@ namespace sq {
 class TriggerDashingOn : public Component {
 public:
     // ---- designer fields ----
-    bool DashingON = true;     // what entering sets; leaving sets the opposite
+    bool DashingON = true;  // what entering sets; leaving sets the opposite
     bool ToggleOnExit = false;
 
     // ---- engine calls ----

@@ -21,7 +21,8 @@ void UtilitySendTriggerMessage::Send(Collider& other) {
         Object* parent = GetObject().Parent();
         // The parent must answer: a message nobody hears is a level mistake.
         if (!parent || IMessageReceiver::Send(*parent, Message) == 0)
-            Log::Warning("UtilitySendTriggerMessage \"" + GetObject().Name() + "\": no receiver for \"" + Message + "\"");
+            Log::Warning("UtilitySendTriggerMessage \"" + GetObject().Name() + "\": no receiver for \"" + Message +
+                         "\"");
     }
 }
 

@@ -180,7 +180,8 @@ void AirPlatform::BuildMouth(float w, float h) {
     const bool horizontal = Horizontal();
     const float across = horizontal ? h : w;
     // In the mouth's frame: x across the vent, y from the upstream edge inward.
-    const Bounds body{{-kMouthThickness * 0.2f, -kMouthThickness * 0.5f}, {across + kMouthThickness * 0.2f, kMouthThickness * 0.5f}};
+    const Bounds body{{-kMouthThickness * 0.2f, -kMouthThickness * 0.5f},
+                      {across + kMouthThickness * 0.2f, kMouthThickness * 0.5f}};
     glow::AppendSoftRect(r->mesh, body, kMouthThickness * 0.45f, 3, kMouthColor);
     const Bounds lip{{body.min.x + 3, kMouthThickness * 0.5f - 4}, {body.max.x - 3, kMouthThickness * 0.5f - 1}};
     MeshShapes::FillRoundedRect(r->mesh, lip, 1.5f, StreamColor.WithAlpha(0.9f));

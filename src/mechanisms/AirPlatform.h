@@ -20,13 +20,13 @@ class ParticleSystem;
 class AirPlatform : public Platform, public IResetable, public IMessageReceiver {
 public:
     // ---- designer fields ----
-    bool _startOn = false;              // switched on at the first frame
-    Vec2 BlowDirection{0, 1};           // one component 0: a horizontal or a vertical vent
+    bool _startOn = false;               // switched on at the first frame
+    Vec2 BlowDirection{0, 1};            // one component 0: a horizontal or a vertical vent
     Vec2 AccelerationStepRange{20, 40};  // units/s added per physics step, by the blob's width (min, max)
-    float MaxSpeedInArea = 600;         // units/s: the most speed the push gives
+    float MaxSpeedInArea = 600;          // units/s: the most speed the push gives
     bool TurnOffGravityInsideArea = false;
-    std::string ParticleStream;         // kept for levels; the stream is drawn by the vent itself
-    float ParticleSpeedModifier = 8;    // the stream's speed = the max push x this
+    std::string ParticleStream;       // kept for levels; the stream is drawn by the vent itself
+    float ParticleSpeedModifier = 8;  // the stream's speed = the max push x this
     Color StreamColor{0.86f, 0.97f, 1, 0.8f};
 
     // ---- engine calls ----

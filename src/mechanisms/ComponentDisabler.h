@@ -39,7 +39,10 @@ public:
     void AssignComponents(std::initializer_list<Component*> components);
     // The world area the object covers (a laser: emitter to beam end); it is
     // on screen when this meets the view.
-    void Watch(const Bounds& area) { _area = area; _watching = true; }
+    void Watch(const Bounds& area) {
+        _area = area;
+        _watching = true;
+    }
     bool OnScreen() const { return _onScreen; }
 
     // Whether `area` meets what the scene's main camera shows, grown by

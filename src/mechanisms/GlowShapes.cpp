@@ -40,8 +40,8 @@ void AppendBeam(Mesh& mesh, float halfWidth, Color color) {
     constexpr int kColumns = 8;
     const float across[kColumns] = {-1, -0.55f, -0.22f, -0.07f, 0.07f, 0.22f, 0.55f, 1};
     const Color white{1, 1, 1, 1};
-    const Color shade[kColumns] = {color.WithAlpha(0),    color.WithAlpha(0.3f), color.WithAlpha(0.95f), white,
-                                   white,                 color.WithAlpha(0.95f), color.WithAlpha(0.3f), color.WithAlpha(0)};
+    const Color shade[kColumns] = {color.WithAlpha(0),     color.WithAlpha(0.3f), color.WithAlpha(0.95f), white, white,
+                                   color.WithAlpha(0.95f), color.WithAlpha(0.3f), color.WithAlpha(0)};
     const int base = static_cast<int>(mesh.vertices.size());
     for (int row = 0; row < 2; ++row)
         for (int c = 0; c < kColumns; ++c) AddVertex(mesh, {across[c] * halfWidth, static_cast<float>(row)}, shade[c]);

@@ -112,8 +112,8 @@ void Laser::Cast() {
     QueryFilter filter;
     filter.layerMask = LaserBlockerLayers;
     filter.hitTriggers = false;
-    const int hits = GetScene().GetEngine().GetPhysics().Raycast({start.x, start.y}, {_laserDirection.x, _laserDirection.y},
-                                                                 reach, _rayArray, filter);
+    const int hits = GetScene().GetEngine().GetPhysics().Raycast(
+        {start.x, start.y}, {_laserDirection.x, _laserDirection.y}, reach, _rayArray, filter);
     const RayHit hit = hits > 0 ? _rayArray[0] : RayHit{};
     _hasHit = hits > 0;
     _blocker = hit.collider;
@@ -130,12 +130,14 @@ void Laser::Cast() {
             // Asked every frame of contact; the player dies once.
             player->Die(PlayerCrystalizeColor);
             if (!_hitPlayer)
-                if (ISoundPlayer* sounds = GetScene().Single<ISoundPlayer>()) sounds->PlaySound(sounds::Laser, GeneralVolume);
+                if (ISoundPlayer* sounds = GetScene().Single<ISoundPlayer>())
+                    sounds->PlaySound(sounds::Laser, GeneralVolume);
         }
     _hitPlayer = hitPlayer;
 
     if (_disabler) {
-        Bounds area{{std::min(start.x, end.x), std::min(start.y, end.y)}, {std::max(start.x, end.x), std::max(start.y, end.y)}};
+        Bounds area{{std::min(start.x, end.x), std::min(start.y, end.y)},
+                    {std::max(start.x, end.x), std::max(start.y, end.y)}};
         area.Expand(BeamWidth + LaserOffset);
         _disabler->Watch(area);
     }
@@ -188,7 +190,8 @@ void Laser::BuildEmitter() {
     Mesh& m = _emitter->mesh;
     m.Clear();
     const float s = 1 / scale;
-    const Bounds body{{-kHousingHalfWidth * s, -kHousingHeight * 0.6f * s}, {kHousingHalfWidth * s, kHousingHeight * 0.4f * s}};
+    const Bounds body{{-kHousingHalfWidth * s, -kHousingHeight * 0.6f * s},
+                      {kHousingHalfWidth * s, kHousingHeight * 0.4f * s}};
     glow::AppendSoftRect(m, body, 6 * s, 2 * s, kHousingColor);
     const Color c = PlayerCrystalizeColor;
     glow::AppendDisc(m, {0, kHousingHeight * 0.4f * s}, (kLensRadius + 10) * s, c.WithAlpha(0.55f), c.WithAlpha(0));

@@ -24,11 +24,11 @@ class ParticleSystem;
 class Laser : public Component {
 public:
     // ---- designer fields ----
-    uint32_t LaserBlockerLayers = 0;             // what stops the beam (the player's layer too where it kills)
+    uint32_t LaserBlockerLayers = 0;                 // what stops the beam (the player's layer too where it kills)
     Color PlayerCrystalizeColor{1, 0.3f, 0.42f, 1};  // the beam's colour and the player's death colour
-    float LaserOffset = 10;                      // units from the emitter's position to the beam's start
-    float LASER_LENGTH = 2000;                   // units: the longest beam
-    float BeamWidth = 14;                        // units across the drawn beam, glow included
+    float LaserOffset = 10;                          // units from the emitter's position to the beam's start
+    float LASER_LENGTH = 2000;                       // units: the longest beam
+    float BeamWidth = 14;                            // units across the drawn beam, glow included
     // Kept for levels; the beam's sound is the bank's laser zap.
     std::string LaserGeneralSound, LaserHitLaserSound, LaserHitPlatformSound;
     float GeneralVolume = 1;

@@ -24,7 +24,7 @@ void MovingLaserResetHelper::Reset() {
         if (IPlayerCamera* camera = GetScene().Single<IPlayerCamera>()) camera->SnapToTrigger(*influence);
 }
 
-static const auto kMovingLaserResetHelperRegistration =
-    ComponentType<MovingLaserResetHelper>("MovingLaserResetHelper").Field("Influence", &MovingLaserResetHelper::Influence);
+static const auto kMovingLaserResetHelperRegistration = ComponentType<MovingLaserResetHelper>("MovingLaserResetHelper")
+                                                            .Field("Influence", &MovingLaserResetHelper::Influence);
 
 }  // namespace sq

@@ -14,7 +14,9 @@ void SquishCreationPersistenceManager::OnFirstFrame() {
     _applied = true;
     for (const std::string& name : objectsToDisableOnCompletion) {
         if (Object* o = GetScene().FindObject(name)) o->SetActive(false);
-        else Log::Warning("SquishCreationPersistenceManager \"" + GetObject().Name() + "\": no object named \"" + name + "\"");
+        else
+            Log::Warning("SquishCreationPersistenceManager \"" + GetObject().Name() + "\": no object named \"" + name +
+                         "\"");
     }
     if (Object* b = button.get())
         for (const auto& component : b->Components())

@@ -72,8 +72,8 @@ TEST_F(LaserTest, TheBeamEndsAtTheFirstBlockWhicheverWayTheEmitterIsTurned) {
         EXPECT_NEAR(laser->RightCollider()->WorldBounds().Size().x, d, 0.01f);
         EXPECT_NEAR(laser->LeftCollider()->WorldBounds().Size().x, d, 0.01f);
         // The spark sits at the hit.
-        const Object* spark = laser->GetTransform().Find("Spark") ? &laser->GetTransform().Find("Spark")->GetObject()
-                                                                   : nullptr;
+        const Object* spark =
+            laser->GetTransform().Find("Spark") ? &laser->GetTransform().Find("Spark")->GetObject() : nullptr;
         ASSERT_NE(spark, nullptr);
         EXPECT_TRUE(spark->ActiveSelf());
         EXPECT_NEAR(spark->GetTransform().Position().x, c.end.x, 0.01f);
