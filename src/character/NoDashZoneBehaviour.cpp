@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "character/CharacterBehaviour.h"
+#include "mechanisms/ComponentDisabler.h"
 #include "mechanisms/GlowShapes.h"
 #include "platform/Collider.h"
 #include "platform/MeshShapes.h"
@@ -96,6 +97,11 @@ void NoDashZoneBehaviour::BuildLook() {
     for (ParticleSystem* p : {_particleSystem, _particleSystem1}) {
         p->BoxSize = {w, h};
         p->GetTransform().SetLocalPosition({w / 2, h / 2, 0});
+    }
+    // Off screen the motes stand still.
+    if (ComponentDisabler* culler = ComponentDisabler::AddComponent(*look, {_particleSystem, _particleSystem1})) {
+        const Vec3 p = GetTransform().Position();
+        culler->Watch({{p.x, p.y}, {p.x + w, p.y + h}});
     }
 }
 

@@ -1,9 +1,11 @@
 #include "mechanisms/AirPlatform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ISoundPlayer.h"
 #include "core/SoundNames.h"
+#include "mechanisms/ComponentDisabler.h"
 #include "mechanisms/GlowShapes.h"
 #include "mechanisms/PlatformFields.h"
 #include "platform/Collider.h"
@@ -98,6 +100,12 @@ void AirPlatform::SpawnStream() {
         _partSys->StartColor = StreamColor;
         _partSys->EndColor = StreamColor;
         _partSys->MaxParticles = 240;
+        // Off screen the stream stands still: nobody sees the air flow.
+        if (ComponentDisabler* culler = ComponentDisabler::AddComponent(GetObject(), {_partSys})) {
+            const Vec3 p = GetTransform().Position(), s0 = GetTransform().LossyScale();
+            culler->Watch({{std::min(p.x, p.x + s0.x), std::min(p.y, p.y + s0.y)},
+                           {std::max(p.x, p.x + s0.x), std::max(p.y, p.y + s0.y)}});
+        }
     }
     // The stream's own frame: world-sized, its up along the blow, at the
     // middle of the upstream edge.
