@@ -3,8 +3,11 @@
 // text fading out goes once it is all but clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "character/ColorLerpUtility.h"
 #include "character/DashingControlPrompt.h"
+#include "character/SpriteColorOscillateUtility.h"
 #include "core/IMessageReceiver.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -66,6 +69,38 @@ TEST_F(PromptAndFades, ATextFadingOutGoesOnceAllButClear) {
     EXPECT_TRUE(*life) << "still fading";
     Frames(30);
     EXPECT_FALSE(*life) << "all but clear, the text is gone";
+}
+
+TEST_F(PromptAndFades, ABrightnessSwingKeepsTheHueAndAFlashLightsTheWholeChainForAMoment) {
+    Object* o = engine.GetScene().CreateObject("Beam Glow");
+    o->AddComponent<SpriteRenderer>()->color = {0.2f, 0.8f, 0.6f, 1};
+    auto* swing = o->AddComponent<SpriteColorOscillateUtility>();
+    swing->ValueRange = {0.4f, 1};
+    swing->Duration = 0.5f;
+    Object* child = engine.GetScene().CreateObject("Inner Glow", o);
+    child->AddComponent<SpriteRenderer>()->color = {1, 1, 1, 0.2f};
+    auto* inner = child->AddComponent<SpriteColorOscillateUtility>();
+    inner->OscilliateAlpha = true;
+    inner->AlphaRange = {0.1f, 0.3f};
+    float lo = 1, hi = 0;
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        const Color c = o->GetComponent<SpriteRenderer>()->color;
+        lo = std::min(lo, std::max({c.r, c.g, c.b}));
+        hi = std::max(hi, std::max({c.r, c.g, c.b}));
+        EXPECT_NEAR(c.g / c.b, 0.8f / 0.6f, 0.01f) << "the hue stays";
+        EXPECT_EQ(c.a, 1);
+    }
+    EXPECT_NEAR(lo, 0.4f, 0.05f);
+    EXPECT_NEAR(hi, 1, 0.05f);
+    swing->FlashAlpha();
+    EXPECT_EQ(child->GetComponent<SpriteRenderer>()->color.a, 1) << "the chain of first children flashes too";
+    Frames(60);
+    EXPECT_FALSE(inner->CanOscillate()) << "held for two seconds";
+    EXPECT_EQ(child->GetComponent<SpriteRenderer>()->color.a, 1);
+    Frames(70);
+    EXPECT_TRUE(inner->CanOscillate());
+    EXPECT_LE(child->GetComponent<SpriteRenderer>()->color.a, 0.31f) << "swinging again";
 }
 
 }  // namespace
