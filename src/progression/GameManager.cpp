@@ -214,8 +214,14 @@ Sequence GameManager::SceneChange(std::string scene, std::function<void()> onCom
     if (IsPaused) Pause(false);
     ClosingScene(name);
     co_await FadeOut(kSceneFadeTime, false);
-    co_await LoadSceneAsync(scene);
-    OnTransitionScene.Raise(name);
+    ++_changesRunning;
+    bool superseded = false;
+    co_await LoadAndWait(scene, superseded);
+    --_changesRunning;
+    // A later change of ours took over the load: it fades in and completes.
+    // Replaced by anyone else, this one still lifts the black and finishes.
+    if (superseded && _changesRunning > 0) co_return;
+    OnTransitionScene.Raise(superseded ? GetScene().Name() : name);
     StartSequence(*this, FadeIn(kSceneFadeTime, true), "fadeIn");
     if (onComplete) onComplete();
     else FinishedSceneTransition();
@@ -234,12 +240,14 @@ Sequence GameManager::FadeIn(float time, bool hideLoadingSpinner, std::function<
 }
 
 Sequence GameManager::LoadSceneAsync(std::string scene) {
+    bool superseded = false;
+    co_await LoadAndWait(std::move(scene), superseded);
+}
+
+Sequence GameManager::LoadAndWait(std::string scene, bool& superseded) {
     std::shared_ptr<const SceneLoad> load = GetEngine().LoadSceneInBackground(scene);
-    _currentLoad = load;
-    // A later change that starts its own load replaces this one, which then
-    // never finishes: the later change carries on from there.
-    co_await WaitUntil([this, load] { return load->done || _currentLoad.lock() != load; });
-    if (!load->done) co_await WaitUntil([] { return false; });
+    co_await WaitUntil([load] { return load->done; });
+    superseded = load->superseded;
     if (load->failed) Log::Error("GoToScene: " + scene + " did not load");
 }
 

@@ -138,6 +138,8 @@ private:
 
     void OnLevelLoaded(const std::string& scene);
     Sequence SceneChange(std::string scene, std::function<void()> onComplete);
+    // `superseded`: a later load replaced this one before it was done.
+    Sequence LoadAndWait(std::string scene, bool& superseded);
     void ShowLoadingIcon(bool shown);
     void UpdatePauseOverlay();
     void UpdateDebugOverlay();
@@ -156,8 +158,8 @@ private:
     Weak<Object> _debugOverlay;
     Weak<UiLabel> _debugLabel;
     Weak<UiRect> _debugRect;
-    std::weak_ptr<const SceneLoad> _currentLoad;
     Event<const std::string&>::Token _loadedToken = 0;
+    int _changesRunning = 0;  // scene changes waiting for their load
     bool _debugShown = false;
     std::string _debugScene;  // the scene the debug label names
     bool _registered = false;  // this one is the live instance

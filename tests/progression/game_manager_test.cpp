@@ -280,6 +280,60 @@ TEST(GameManagerFades, ZeroTimeEndsAtOnceAndStoppedTimeHoldsAFade) {
     EXPECT_NEAR(rig.gm->BlackOverlayColor().a, 0.5f, 0.02f);
 }
 
+// Changes are not queued: two asked for in one frame both fade, the later
+// load replaces the earlier, and only the later scene arrives and completes.
+TEST(GameManagerFlow, TwoChangesAtOnceEndInTheLaterScene) {
+    FlowRig rig("two-changes");
+    ASSERT_TRUE(rig.Load(FlowLevel("FlowRoom")));
+    rig.Frames(1);
+    std::vector<std::string> events;
+    rig.gm->OnExitScene.Subscribe([&](const std::string& s) { events.push_back("exit " + s); });
+    rig.gm->OnTransitionScene.Subscribe([&](const std::string& s) { events.push_back("loaded " + s); });
+    rig.gm->OnFinishedSceneTransition.Subscribe([&] { events.push_back("finished"); });
+    const size_t before = rig.engine->GetSequences().Count();
+    rig.gm->GoToScene(FlowLevel("FlowHall"));
+    rig.gm->RestartScene();
+    rig.FramesUntil([&] { return events.size() >= 4; }, 200);
+    rig.Frames(70);
+    EXPECT_EQ(events, (std::vector<std::string>{"exit FlowHall", "exit FlowRoom", "loaded FlowRoom", "finished"}));
+    EXPECT_EQ(rig.GetScene().Name(), "FlowRoom");
+    EXPECT_FALSE(rig.gm->LoadingScene);
+    EXPECT_FALSE(rig.gm->RestartingScene);
+    EXPECT_EQ(rig.gm->BlackOverlayColor().a, 0);
+    EXPECT_LE(rig.engine->GetSequences().Count(), before) << "a replaced change still runs";
+}
+
+// Loads a scene of its own in the frame the game manager's change starts
+// its load (after the sequences), as another screen transition might.
+class LoadTaker : public Component {
+public:
+    GameManager* gm = nullptr;
+    std::string scene;
+
+private:
+    void OnAfterFrame() override {
+        if (taken || gm->BlackOverlayColor().a < 1) return;
+        taken = true;
+        GetEngine().LoadSceneInBackground(scene);
+    }
+    bool taken = false;
+};
+
+TEST(GameManagerFlow, AChangeWhoseLoadAnotherTakesOverStillUncoversTheScreen) {
+    FlowRig rig("taken-over");
+    ASSERT_TRUE(rig.Load(FlowLevel("FlowRoom")));
+    rig.Frames(1);
+    auto* taker = rig.GetScene().CreateObject("Taker")->AddComponent<LoadTaker>();
+    taker->gm = rig.gm;
+    taker->scene = FlowLevel("FlowHall");
+    rig.gm->RestartScene();
+    rig.FramesUntil([&] { return !rig.gm->LoadingScene; }, 200);
+    rig.Frames(70);
+    EXPECT_EQ(rig.GetScene().Name(), "FlowHall");
+    EXPECT_FALSE(rig.gm->LoadingScene) << "the game manager waits for good; the pause is locked";
+    EXPECT_EQ(rig.gm->BlackOverlayColor().a, 0) << "the screen stays black";
+}
+
 TEST(GameManagerFlow, ScenesTheGameCannotLoadAreRefusedAndMinusOneQuits) {
     FlowRig rig("refused");
     ASSERT_TRUE(rig.Load(FlowLevel("FlowRoom")));
