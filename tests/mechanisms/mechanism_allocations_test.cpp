@@ -1,6 +1,7 @@
 // Once warm, the moving pieces allocate nothing per frame: a slider carrying
 // the blob, a squasher slamming on it, a jelly block and a bouncy wall being
-// run into again and again.
+// run into again and again, a beam cut by a moving block, a vent holding
+// the blob up, the blob walking in and out of a no-dash zone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Pieces, MechanismAllocations,
                          ::testing::Values(Scene{"ride_horizontal", {340, 500, 0}, Action::Count},
                                            Scene{"squasher_down", {424, 100, 0}, Action::Count},
                                            Scene{"jelly_block", {660, 100, 0}, Action::Right},
-                                           Scene{"bouncy_wall", {660, 100, 0}, Action::Right}),
+                                           Scene{"bouncy_wall", {660, 100, 0}, Action::Right},
+                                           Scene{"laser_moving_block", {200, 100, 0}, Action::Count},
+                                           Scene{"air_vents", {1300, 300, 0}, Action::Count},
+                                           Scene{"no_dash_zone", {330, 100, 0}, Action::Right}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace
