@@ -192,6 +192,7 @@ struct RenderStats {
     int fromImages = 0;  // lasting geometry drawn from its image
     int imagesMade = 0;  // lasting geometry drawn into a new image
     int textRenders = 0; // text cache misses (rasterised this frame)
+    int64_t imagePixels = 0;  // held by the images of lasting geometry after the frame (a bounded cache)
 };
 
 class RenderSystem {

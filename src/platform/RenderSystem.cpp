@@ -163,6 +163,8 @@ public:
         }
     }
 
+    int64_t ImagePixels() const { return imagePixels_; }
+
     // The renderer is going (its textures with it).
     void ClearImages() {
         for (auto& [owner, image] : images_) Drop(image);
@@ -493,6 +495,7 @@ void RenderSystem::Impl::Draw(Scene& scene) {
         item.renderer->Draw(pass);
         ++stats.renderers;
     }
+    stats.imagePixels = pass.ImagePixels();
     SDL_RenderFlush(renderer);
 }
 

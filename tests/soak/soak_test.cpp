@@ -8,6 +8,7 @@
 //   squidge --level LEVEL --headless --frames N --seed SEED --input FILE
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 
 #include "ShippedLevels.h"
 #include "platform/Input.h"
+#include "platform/Render.h"
 #include "soak/SoakBot.h"
 
 namespace sq {
@@ -43,6 +45,7 @@ constexpr int kInsideFramesAllowed = 2;
 constexpr uint64_t kWarmUpFrames = 120;
 // Growth of heap bytes in use, after the warm-up, that counts as a leak.
 constexpr size_t kHeapGrowthAllowed = 2 * 1024 * 1024;
+constexpr int64_t kImageBytesPerPixel = 4;  // the renderer's images are 32-bit colour
 // The whole --dump-state document is checked this often (it is slow to build);
 // positions and the blob's values are checked every frame.
 constexpr uint64_t kDumpEvery = 30;
@@ -72,6 +75,7 @@ Outcome Play(const std::string& level, uint64_t seed, uint64_t frames, InputScri
     int inside = 0;
     size_t heapAfterWarmUp = 0;
     size_t objectsAfterWarmUp = 0;
+    int64_t imagesAfterWarmUp = 0;
     for (uint64_t frame = 0; frame < frames; ++frame) {
         engine.Step(1.0f / 60);
         if (frame % kDrawEvery == kDrawEvery - 1) engine.Render();
@@ -89,13 +93,19 @@ Outcome Play(const std::string& level, uint64_t seed, uint64_t frames, InputScri
         if (frame + 1 == kWarmUpFrames) {
             heapAfterWarmUp = soak::HeapInUse();
             objectsAfterWarmUp = engine.GetScene().Objects().size();
+            imagesAfterWarmUp = engine.GetRender().Stats().imagePixels;
         }
         log.Clear();
     }
     if (frames > kWarmUpFrames) {
-        const size_t heap = soak::HeapInUse();
-        if (heap > heapAfterWarmUp + kHeapGrowthAllowed)
-            return fail("heap in use grew by " + std::to_string((heap - heapAfterWarmUp) / 1024) + " KiB after the warm-up");
+        // The renderer keeps an image of each large mesh that holds still,
+        // up to a bound; which meshes hold still when the heap is read is a
+        // matter of the moment, so those images do not count as growth.
+        const int64_t images = (engine.GetRender().Stats().imagePixels - imagesAfterWarmUp) * kImageBytesPerPixel;
+        const int64_t growth = static_cast<int64_t>(soak::HeapInUse()) - static_cast<int64_t>(heapAfterWarmUp) -
+                               std::max<int64_t>(0, images);
+        if (growth > static_cast<int64_t>(kHeapGrowthAllowed))
+            return fail("heap in use grew by " + std::to_string(growth / 1024) + " KiB after the warm-up");
         const size_t objects = engine.GetScene().Objects().size();
         if (objects > objectsAfterWarmUp * 2 + 64)
             return fail("objects grew from " + std::to_string(objectsAfterWarmUp) + " to " + std::to_string(objects));
