@@ -45,6 +45,8 @@ constexpr float kObstructionLift = 0.05f;
 constexpr float kSurfaceProbeHalf = 5.0f;
 // Jump-corner probes reach this far above and below each bottom corner.
 constexpr float kJumpProbeHalf = 5.0f;
+// A hard reset looks for open space for the rest shape in steps of this.
+constexpr float kClearStep = 4.0f;  // units
 // Bottom corners closer in height than this stand level: leaving the ground
 // keeps the corner the rest shape hangs from.
 constexpr float kLevelCorners = 1.0f;
@@ -186,6 +188,14 @@ bool Character2DPhysics::CheckGround() {
     const float s = Sign(Velocity.y);
     const RayHit hit = CheckVertical(Vec3{0, -1, 0}, CollisionLayer, ShapeType::Contour);
     if (!hit) return false;
+    // A ray that starts inside solid terrain meets it at once, looking like
+    // ground right under the blob. Sinking or at rest, that is a blob
+    // buried in the ground, which the contour fit lifts out; rising (a jump
+    // along a wall with the contour leaning into it, this frame or at its
+    // start) it is no landing, and taking it for one left the blob with no
+    // anchor, reset into the wall.
+    const bool rising = Velocity.y > 0 || LastVelocity.y > 0;  // a bump on the way up stops Velocity
+    if (rising && !(hit.distance > 0)) return false;
     if (!ExtentionMethods::IsOneWayPlatform(hit.collider)) return true;
     // A one-way platform carries the blob only from above, and a ray that
     // starts inside it (rising through) does not count.
@@ -604,20 +614,72 @@ void Character2DPhysics::RestShape() {
         restPoints_[i] = anchor + _colliderPoints[i].BasePoint - base0;
 }
 
-void Character2DPhysics::ResetCollider(bool hardReset) {
-    if (_colliderPoints.empty() || !_drawCharacter) return;
+bool Character2DPhysics::RestShapeClear(Vec2 shift, float* overlapX) {
+    QueryFilter filter;
+    filter.layerMask = CollisionLayer;
+    const Vec2 origin = WorldOrigin() + shift;
+    float sum = 0;
+    int inside = 0;
+    for (const Vec2& p : restPoints_)
+        if (GetEngine().GetPhysics().OverlapPoint(origin + p, filter)) {
+            if (!overlapX) return false;
+            sum += p.x;
+            ++inside;
+        }
+    if (overlapX && inside > 0) *overlapX = sum / static_cast<float>(inside);
+    return inside == 0;
+}
+
+void Character2DPhysics::PlaceRestShapeClear() {
+    // The rest shape at the jump corner, else at the other bottom corner,
+    // else around the body's centre, moved away from the terrain it would
+    // overlap, sideways or up, by as little as frees it: a blob that lost
+    // its ground leaning against a wall or a dent's lip would otherwise be
+    // set upright inside it, and stay there. Where nothing within a body's
+    // width is clear, the jump corner's shape it is.
     RestShape();
-    if (!hardReset) {
-        QueryFilter filter;
-        filter.layerMask = CollisionLayer;
-        const Vec2 origin = WorldOrigin();
-        for (size_t i = 0; i < restPoints_.size(); ++i)
-            if (GetEngine().GetPhysics().OverlapPoint(origin + restPoints_[i], filter)) {
-                FollowContour();
-                WritePolygon();
-                _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
+    if (RestShapeClear()) return;
+    const int a = ring_.A(), right = ring_.BottomRight();
+    const Vec2 base0 = _colliderPoints[0].BasePoint;
+    auto placeAt = [&](Vec2 corner) {
+        for (size_t i = 0; i < _colliderPoints.size(); ++i) restPoints_[i] = corner + _colliderPoints[i].BasePoint - base0;
+    };
+    const Vec2 width = _colliderPoints[static_cast<size_t>(right)].BasePoint - base0;
+    placeAt(_jumpOffsetIndex != 0 ? _colliderPoints[0].ContourPoint
+                                  : _colliderPoints[static_cast<size_t>(right)].ContourPoint - width);
+    if (RestShapeClear()) return;
+    Vec2 restCentre;
+    for (int m = a + 1; m < 2 * a; ++m) restCentre += _colliderPoints[static_cast<size_t>(m)].BasePoint;
+    for (int b = 3 * a + 1; b < ring_.Count(); ++b) restCentre += _colliderPoints[static_cast<size_t>(b)].BasePoint;
+    restCentre = restCentre / static_cast<float>(2 * ring_.N) - base0;
+    const Vec2 centre = Xy(GetCenterOfMass());
+    placeAt(centre - restCentre);
+    float overlapX = centre.x;
+    if (RestShapeClear({}, &overlapX)) return;
+    // Away from the side the overlap is on first.
+    const float away = overlapX > centre.x ? -1.0f : 1.0f;
+    const float reach = width.Length();
+    for (float d = kClearStep; d <= reach; d += kClearStep)
+        for (const Vec2 shift : {Vec2{away * d, 0}, Vec2{-away * d, 0}, Vec2{0, d}})
+            if (RestShapeClear(shift)) {
+                for (Vec2& p : restPoints_) p += shift;
                 return;
             }
+    RestShape();
+}
+
+void Character2DPhysics::ResetCollider(bool hardReset) {
+    if (_colliderPoints.empty() || !_drawCharacter) return;
+    if (hardReset) {
+        PlaceRestShapeClear();
+    } else {
+        RestShape();
+        if (!RestShapeClear()) {
+            FollowContour();
+            WritePolygon();
+            _drawCharacter->DrawContourShape(_colliderPoints, GetCenterOfMass(), Grounded);
+            return;
+        }
     }
     for (size_t i = 0; i < _colliderPoints.size(); ++i) _colliderPoints[i].ContourPoint = restPoints_[i];
     ResetColliderNormals();
@@ -651,7 +713,7 @@ RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeT
 }
 
 RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape,
-                                         bool (*accept)(const Collider&)) {
+                                         bool (*accept)(const RayHit&)) {
     const int n = ring_.N, a = ring_.A(), count = ring_.Count();
     if (_colliderPoints.empty() || n == 0) return {};
     const float s = Sign(vector.y);
@@ -664,7 +726,7 @@ RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeT
         const size_t i = static_cast<size_t>(first + k * step);
         const Vec2 local = shape == ShapeType::Original ? restPoints_[i] : _colliderPoints[i].ContourPoint;
         const RayHit hit = Cast(origin + local - dir * SkinWidth, dir, std::fabs(vector.y) + SkinWidth, layerMask);
-        if (hit && (!accept || accept(*hit.collider))) return hit;
+        if (hit && (!accept || accept(hit))) return hit;
     }
     return {};
 }
@@ -672,6 +734,10 @@ RayHit Character2DPhysics::CheckVertical(Vec3 vector, uint32_t layerMask, ShapeT
 RayHit Character2DPhysics::CheckHorizontal(Vec3 vector, bool debug) { return CheckHorizontal(vector, CollisionLayer, debug); }
 
 RayHit Character2DPhysics::CheckHorizontal(Vec3 vector, uint32_t layerMask, bool /*debug*/) {
+    return CheckHorizontal(vector, layerMask, nullptr);
+}
+
+RayHit Character2DPhysics::CheckHorizontal(Vec3 vector, uint32_t layerMask, bool (*accept)(const RayHit&)) {
     const int n = ring_.N, a = ring_.A();
     if (_colliderPoints.empty()) return {};
     const float s = Sign(vector.x);
@@ -681,7 +747,7 @@ RayHit Character2DPhysics::CheckHorizontal(Vec3 vector, uint32_t layerMask, bool
         const size_t i = static_cast<size_t>(s <= 0 ? 1 + k : 3 * a - 1 - k);
         const RayHit hit =
             Cast(origin + _colliderPoints[i].ContourPoint - dir * SkinWidth, dir, std::fabs(vector.x) + SkinWidth, layerMask);
-        if (hit) return hit;
+        if (hit && (!accept || accept(hit))) return hit;
     }
     return {};
 }

@@ -80,11 +80,12 @@ public:
 
     RayHit CheckVertical(Vec3 vector, ShapeType shape = ShapeType::Contour, bool debug = false);
     RayHit CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape = ShapeType::Contour, bool debug = false);
-    // The first hit of the same rays that `accept` takes (every bottom or
-    // top ray is tried, not only the first that meets something).
-    RayHit CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape, bool (*accept)(const Collider&));
+    // The first hit of the same rays that `accept` takes (every ray is
+    // tried, not only the first that meets something).
+    RayHit CheckVertical(Vec3 vector, uint32_t layerMask, ShapeType shape, bool (*accept)(const RayHit&));
     RayHit CheckHorizontal(Vec3 vector, bool debug = false);
     RayHit CheckHorizontal(Vec3 vector, uint32_t layerMask, bool debug = false);
+    RayHit CheckHorizontal(Vec3 vector, uint32_t layerMask, bool (*accept)(const RayHit&));
     // Contact searches against one collider, on every layer (contact sides).
     RayHit FindColliderVertical(const Collider* collider, bool checkSides, bool debug = false);
     RayHit FindColliderVertical(const Collider* collider, float yDirection, float rayLength, bool debug = false);
@@ -140,6 +141,10 @@ private:
     void RaiseTop(const Lean& lean);
     Fit RaycastContourPlacing(int i, int before);
     void RestShape();  // fills restPoints_ (ResetCollider steps 1-3)
+    // No point of restPoints_, moved by `shift`, inside the level; with
+    // `overlapX`, the mean local x of the points inside, when some are.
+    bool RestShapeClear(Vec2 shift = {}, float* overlapX = nullptr);
+    void PlaceRestShapeClear();  // restPoints_ for a hard reset
     void WritePolygon();
     // Moves the object onto its contour's bottom-left corner (and the
     // contour back by as much), so that the object follows its blob.

@@ -8,6 +8,7 @@
 #include "character/Character2DPhysics.h"
 #include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
+#include "core/ExtentionMethods.h"
 
 namespace sq {
 
@@ -23,6 +24,15 @@ constexpr float kSquashCeilingProbe = 22.0f;  // units
 constexpr float kFlatWallAngle = 0.01f;  // degrees
 // A rest width below this is the tall shape: unsquashing it widens it.
 constexpr float kLongShapeWidth = 48.0f;  // units
+
+// A wall or a ceiling that keeps its side of the shape in place. A one-way
+// platform the blob passes through holds nothing, and a ray that begins
+// inside terrain (the blob's side reaching into a platform it rises
+// through) has met no face beside the blob: taken for a wall on the right,
+// it grew the shape to the left, into whatever was there.
+bool HoldsTheShape(const RayHit& hit) {
+    return hit.distance > 0 && !ExtentionMethods::IsOneWayPlatform(hit.collider);
+}
 
 }  // namespace
 
@@ -74,8 +84,9 @@ void CharacterBehaviour::Squash(SquashType squashType, float squashIntensity) {
         horizontal ? SquashStates.HorizontalSquash(squashIntensity) : SquashStates.VerticalSquash(squashIntensity);
     Squashed(SquashStates.CurrentState().Shape);
 
-    const RayHit wall = _physics->CheckHorizontal({kSquashWallProbe, 0, 0});
-    const RayHit ceiling = _physics->CheckVertical({0, kSquashCeilingProbe, 0}, ShapeType::Contour);
+    const uint32_t layers = _physics->CollisionLayer;
+    const RayHit wall = _physics->CheckHorizontal({kSquashWallProbe, 0, 0}, layers, &HoldsTheShape);
+    const RayHit ceiling = _physics->CheckVertical({0, kSquashCeilingProbe, 0}, layers, ShapeType::Contour, &HoldsTheShape);
     const bool wallFlat = wall && Vec2::Angle(wall.normal, kLeft2) < kFlatWallAngle;
 
     auto& keys = _drawCharacter->AnimationKeyPoints;

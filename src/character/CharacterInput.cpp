@@ -358,8 +358,8 @@ Sequence CharacterInput::PlayerControlPause() {
 
 namespace {
 
-bool IsWallDentedSideways(const Collider& collider) {
-    const auto* platform = collider.GetObject().GetComponentInParent<DeformablePlatform>();
+bool IsWallDentedSideways(const RayHit& hit) {
+    const auto* platform = hit.collider->GetObject().GetComponentInParent<DeformablePlatform>();
     if (!platform) return false;
     const COLLISIONSIDE side = platform->CurrentDeformedSide();
     return side == COLLISIONSIDE::LEFT || side == COLLISIONSIDE::RIGHT;
