@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "platform/UiCanvas.h"
@@ -155,6 +156,30 @@ TEST(HudTest, APauseFadesTheRowOnRealTime) {
     const std::vector<UiImage*> icons = scene.Icons();
     EXPECT_EQ(icons[0]->color.a, scene.hud->CollectedColor.a);
     EXPECT_EQ(icons[1]->color.a, scene.hud->NotCollectedColor.a);
+}
+
+// A collected essence flies to its icon: the icon's place in the world is
+// where the camera shows the icon.
+TEST(HudTest, AnIconsWorldTargetIsWhereTheCameraShowsIt) {
+    Engine engine(Options());
+    ASSERT_TRUE(engine.LoadSceneNow("Playground").ok());
+    Frames(engine, 2);
+    UIManager* hud = UIManager::Instance(engine.GetScene());
+    ASSERT_NE(hud, nullptr);
+    hud->SetupCollectibleUI(3);
+    Frames(engine, 1);
+    const Camera* camera = engine.GetScene().FindFirst<Camera>();
+    ASSERT_NE(camera, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 target = hud->GetWorldSpaceTarget(i);
+        EXPECT_EQ(target.z, 0);
+        const Vec2 ui = hud->PanelParent.get()->Children()[static_cast<size_t>(i)]->GetComponent<UiRect>()->Rect().Center();
+        const Vec2 seen = camera->WorldToScreen(target);
+        EXPECT_NEAR(seen.x, ui.x, 1) << i;
+        EXPECT_NEAR(seen.y, static_cast<float>(engine.GetUi().Height()) - ui.y, 1) << i;
+    }
+    EXPECT_FALSE(hud->HasUISprite(3));
+    EXPECT_EQ(hud->GetWorldSpaceTarget(3), Vec3{});
 }
 
 TEST(HudTest, ThePauseButtonPausesTheGameWithoutSteeringTheBlob) {
