@@ -175,7 +175,7 @@ void Engine::FinishBackgroundLoad() {
             return;
         background_.blueprint = background_.reading.get();
         background_.read = true;
-        background_.load->progress = kReadDone;
+        background_.load->progress = SceneLoad::kRead;
     }
     if (background_.held) return;
     std::shared_ptr<SceneLoad> load = std::move(background_.load);

@@ -47,6 +47,8 @@ struct SceneLoad {
     bool failed = false;  // done, and the level did not load (logged)
     // Done without being built: a later background load took its place.
     bool superseded = false;
+    // The progress of a load read and checked, not yet built (where a held one waits).
+    static constexpr float kRead = 0.9f;
 };
 
 // Whether a background load builds its scene as soon as it is read, or waits
@@ -141,9 +143,8 @@ private:
     void ReadSceneList();
     Result<void> BuildScene(const std::string& path, LevelBlueprint blueprint);
     void FinishBackgroundLoad();
-    // Progress marks of a background load: reading, then building.
+    // Progress mark of a background load being read (SceneLoad::kRead once read).
     static constexpr float kReadStarted = 0.1f;
-    static constexpr float kReadDone = 0.9f;
     struct Background {
         std::shared_ptr<SceneLoad> load;
         std::future<LevelBlueprint> reading;

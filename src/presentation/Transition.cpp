@@ -20,8 +20,6 @@ namespace sq {
 namespace {
 
 constexpr const char* kPrefab = "Transition";
-// A held background load reports this once its level is read and checked.
-constexpr float kLoadReady = 0.9f;
 // The covering shape: a little beyond the screen's diagonal, its corners
 // rounded by this share of its side.
 constexpr float kShapeMargin = 1.04f;
@@ -136,7 +134,7 @@ Sequence Transition::LoadSceneRun(std::shared_ptr<const SceneLoad> load, std::fu
     co_await CoverScreen();
     isDoneLoad = true;
     // A level read in under the cover's second still waits for the cover.
-    auto ready = [load] { return load->progress >= kLoadReady || load->done; };
+    auto ready = [load] { return load->progress >= SceneLoad::kRead || load->done; };
     if (!ready()) co_await WaitUntil(ready);
     if (load->superseded) {
         // A later request loads its own scene and uncovers for both.
