@@ -25,9 +25,9 @@ class UiTween : public Component {
 public:
     // ---- designer fields ----
     UiTweenKind Kind = UiTweenKind::Alpha;
-    float From = 0;        // alpha 0..1, scale factor, or degrees
+    float From = 0;  // alpha 0..1, scale factor, or degrees
     float To = 1;
-    float Duration = 0.5f; // seconds from From to To
+    float Duration = 0.5f;  // seconds from From to To
     EaseType Ease = EaseType::Linear;
     bool ScaledTime = false;  // true: stops with the game's time scale
 

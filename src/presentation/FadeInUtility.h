@@ -17,11 +17,11 @@ class SpriteRenderer;
 class FadeInUtility : public Component {
 public:
     // ---- designer fields ----
-    float Speed = 0;             // fraction of the remaining distance per frame
+    float Speed = 0;  // fraction of the remaining distance per frame
     Color StartColor = Color::White();
     Color EndColor = Color::White();
-    bool SelfStarting = false;   // fade from StartColor as soon as it is created
-    std::string PressToFade;     // a key name ("F8"); empty: none
+    bool SelfStarting = false;  // fade from StartColor as soon as it is created
+    std::string PressToFade;    // a key name ("F8"); empty: none
 
     // ---- engine calls ----
     void OnCreate() override;

@@ -29,10 +29,14 @@ constexpr float kMusicFadeSeconds = 1.0f;
 
 const char* PhaseName(Transition::Phase phase) {
     switch (phase) {
-        case Transition::Phase::Idle: return "idle";
-        case Transition::Phase::Covering: return "covering";
-        case Transition::Phase::Covered: return "covered";
-        case Transition::Phase::Uncovering: return "uncovering";
+        case Transition::Phase::Idle:
+            return "idle";
+        case Transition::Phase::Covering:
+            return "covering";
+        case Transition::Phase::Covered:
+            return "covered";
+        case Transition::Phase::Uncovering:
+            return "uncovering";
     }
     return "?";
 }
@@ -84,7 +88,8 @@ Transition* Transition::Get(Scene& scene) {
     // Made on demand for a request that follows at once: no opening of its
     // own, and the shape starts open so the request's cover is seen closing.
     transition->UncoverOnStart = false;
-    for (UiTween* open : {TweenOn(transition->tweenScale, UiTweenKind::Scale), TweenOn(transition->tweenRot, UiTweenKind::Rotation)})
+    for (UiTween* open :
+         {TweenOn(transition->tweenScale, UiTweenKind::Scale), TweenOn(transition->tweenRot, UiTweenKind::Rotation)})
         if (open) open->Sample(1);
     return transition;
 }
@@ -100,15 +105,13 @@ void Transition::FadeInOutLoadScene(const std::string& sceneName, std::function<
         Log::Error("Transition: no scene \"" + sceneName + "\" to load; staying in " + GetScene().Name());
         return;
     }
-    StartSequence(*this, LoadSceneRun(engine.LoadSceneInBackground(sceneName, SceneActivation::Held),
-                                      std::move(onComplete)));
+    StartSequence(*this,
+                  LoadSceneRun(engine.LoadSceneInBackground(sceneName, SceneActivation::Held), std::move(onComplete)));
 }
 
 void Transition::FadeIn(std::function<void()> onComplete) { StartSequence(*this, FadeInRun(std::move(onComplete))); }
 
-void Transition::FadeOut(std::function<void()> onComplete) {
-    StartSequence(*this, FadeOutRun(std::move(onComplete)));
-}
+void Transition::FadeOut(std::function<void()> onComplete) { StartSequence(*this, FadeOutRun(std::move(onComplete))); }
 
 void Transition::ShowBanner(bool show) { SetActive(banner, show); }
 

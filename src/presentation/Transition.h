@@ -30,16 +30,16 @@ public:
     enum class Phase { Idle, Covering, Covered, Uncovering };
 
     // ---- designer fields (objects of the overlay prefab) ----
-    Weak<Object> tween;           // the overlay root, active only while a transition runs
-    Weak<Object> _tweenAlpha;     // the covering layer, faded in
-    Weak<Object> tweenScale;      // the overlay shape: forward opens it, reverse closes it
+    Weak<Object> tween;        // the overlay root, active only while a transition runs
+    Weak<Object> _tweenAlpha;  // the covering layer, faded in
+    Weak<Object> tweenScale;   // the overlay shape: forward opens it, reverse closes it
     Weak<Object> tweenRot;
     Weak<Object> tweenIconScale;  // the icon shown while covered
     Weak<Object> icon2;           // the icon's fade as the screen opens
     Weak<Object> banner;          // placeholder shown by ShowBanner
     bool UncoverOnStart = true;   // the run's first picture opens from the cover
 
-    bool isDoneLoad = false;      // the cover of a scene-loading transition is complete
+    bool isDoneLoad = false;  // the cover of a scene-loading transition is complete
 
     // ---- engine calls ----
     void OnCreate() override;
@@ -91,8 +91,8 @@ private:
     static UiTween* TweenOn(const Weak<Object>& object, UiTweenKind kind);
 
     Phase phase_ = Phase::Idle;
-    int running_ = 0;            // transitions under way
-    bool leftCovered_ = false;   // a FadeOut ended with the screen covered
+    int running_ = 0;           // transitions under way
+    bool leftCovered_ = false;  // a FadeOut ended with the screen covered
     std::string loadingScene_;
 };
 

@@ -147,7 +147,8 @@ void UIManager::SetupCollectibleUI(int noCollectibles) {
     if (!CollectedSprite.empty())
         for (int& chosen : _chosenSpritePositions)
             chosen = GetEngine().GetRandom().Range(0, static_cast<int>(CollectedSprite.size()));
-    while (static_cast<int>(pulseKinds_.size()) < count) pulseKinds_.push_back("pulse" + std::to_string(pulseKinds_.size()));
+    while (static_cast<int>(pulseKinds_.size()) < count)
+        pulseKinds_.push_back("pulse" + std::to_string(pulseKinds_.size()));
     for (int i = 0; i < count && parent; ++i) {
         Object* made = GetEngine().Instantiate(UICollectible, {0, 0, 0}, parent);
         if (!made) break;
@@ -156,14 +157,14 @@ void UIManager::SetupCollectibleUI(int noCollectibles) {
         icon.rect = made->GetComponent<UiRect>();
         icon.image = made->GetComponent<UiImage>();
         if (icon.rect) {
-            icon.rect->Anchor({0, 1}, {kFirstIcon.x + kIconStep * static_cast<float>(i), kFirstIcon.y}, icon.rect->Size);
+            icon.rect->Anchor({0, 1}, {kFirstIcon.x + kIconStep * static_cast<float>(i), kFirstIcon.y},
+                              icon.rect->Size);
             icon.rect->Pivot = {0.5f, 0.5f};
             icon.rect->Scale = kIconScale;
         }
         if (icon.image && !NotCollectedSprite.empty())
             icon.image->Texture = NotCollectedSprite[static_cast<size_t>(i) % NotCollectedSprite.size()];
-        else if (icon.image)
-            Theme(icon.image->Texture, WorldOfScene(GetScene().Name()));
+        else if (icon.image) Theme(icon.image->Texture, WorldOfScene(GetScene().Name()));
         _collectibleSprites.push_back(icon);
     }
     if (Object* plate = iconPlate.get()) {
@@ -175,8 +176,8 @@ void UIManager::SetupCollectibleUI(int noCollectibles) {
 
 void UIManager::UpdateLevelCollectiblesUI(const Level& level) {
     for (int i = 0; i < IconCount(); ++i)
-        DrawIcon(i, static_cast<size_t>(i) < level.Collectibles.size() &&
-                        level.Collectibles[static_cast<size_t>(i)] && level.Collectibles[static_cast<size_t>(i)]->Collected);
+        DrawIcon(i, static_cast<size_t>(i) < level.Collectibles.size() && level.Collectibles[static_cast<size_t>(i)] &&
+                        level.Collectibles[static_cast<size_t>(i)]->Collected);
 }
 
 void UIManager::DrawIcon(int pos, bool collected) {
@@ -328,8 +329,7 @@ void UIManager::PlayVideo() {
     std::string event = "hint_level_";
     if (const auto id = LevelNumbers::ParseSceneName(GetScene().Name()))
         event += std::to_string(id->world) + "." + std::to_string(id->level);
-    else
-        event += GetScene().Name();
+    else event += GetScene().Name();
     Log::Info("analytics: " + event + "_checkpoint_" + std::to_string(currentCheckpointID));
     VideoHintRequested.Raise({hintClip_, currentCheckpointID, hintFree_});
 }

@@ -43,20 +43,20 @@ public:
 class UIManager : public Singleton<UIManager>, public ILevelHud {
 public:
     // ---- designer fields ----
-    int currentCheckpointID = 0;          // set by the checkpoints: whose hint is offered
-    Weak<Object> PanelParent;             // parent of the essence icons
-    std::string UICollectible = "HudEssence";  // prefab of one icon
+    int currentCheckpointID = 0;                  // set by the checkpoints: whose hint is offered
+    Weak<Object> PanelParent;                     // parent of the essence icons
+    std::string UICollectible = "HudEssence";     // prefab of one icon
     std::vector<std::string> NotCollectedSprite;  // icon textures by drawn index; empty: the drawn orb
     std::vector<std::string> CollectedSprite;
     Color NotCollectedColor{1, 1, 1, 0.3f};
     Color CollectedColor{1, 0.8f, 0.3f, 1};
     bool DoEndLevelCelebration = true;
-    float CelebrationDelay = 1;           // seconds before the celebration's pulses
-    Weak<Object> iconPlate;               // the soft plate behind the icon row
-    Weak<Object> levelName;               // the caption's label
+    float CelebrationDelay = 1;  // seconds before the celebration's pulses
+    Weak<Object> iconPlate;      // the soft plate behind the icon row
+    Weak<Object> levelName;      // the caption's label
     Weak<Object> pauseButton;
     Weak<Object> buttonHint, freeVideo, rewardVideo;
-    Weak<Object> animParent;              // holds the special-level gate
+    Weak<Object> animParent;  // holds the special-level gate
 
     // ---- engine calls ----
     void OnCreate() override;
