@@ -215,9 +215,13 @@ Sequence GameManager::SceneChange(std::string scene, std::function<void()> onCom
     ClosingScene(name);
     co_await FadeOut(kSceneFadeTime, false);
     ++_changesRunning;
-    bool superseded = false;
-    co_await LoadAndWait(scene, superseded);
+    // Polled a frame at a time: a wait condition holding the load's last
+    // reference read it after it was freed (AddressSanitizer).
+    const std::shared_ptr<const SceneLoad> load = GetEngine().LoadSceneInBackground(scene);
+    while (!load->done) co_await NextFrame();
     --_changesRunning;
+    const bool superseded = load->superseded;
+    if (load->failed) Log::Error("GoToScene: " + scene + " did not load");
     // A later change of ours took over the load: it fades in and completes.
     // Replaced by anyone else, this one still lifts the black and finishes.
     if (superseded && _changesRunning > 0) co_return;
@@ -240,14 +244,8 @@ Sequence GameManager::FadeIn(float time, bool hideLoadingSpinner, std::function<
 }
 
 Sequence GameManager::LoadSceneAsync(std::string scene) {
-    bool superseded = false;
-    co_await LoadAndWait(std::move(scene), superseded);
-}
-
-Sequence GameManager::LoadAndWait(std::string scene, bool& superseded) {
-    std::shared_ptr<const SceneLoad> load = GetEngine().LoadSceneInBackground(scene);
-    co_await WaitUntil([load] { return load->done; });
-    superseded = load->superseded;
+    const std::shared_ptr<const SceneLoad> load = GetEngine().LoadSceneInBackground(scene);
+    while (!load->done) co_await NextFrame();
     if (load->failed) Log::Error("GoToScene: " + scene + " did not load");
 }
 

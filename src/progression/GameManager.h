@@ -138,8 +138,6 @@ private:
 
     void OnLevelLoaded(const std::string& scene);
     Sequence SceneChange(std::string scene, std::function<void()> onComplete);
-    // `superseded`: a later load replaced this one before it was done.
-    Sequence LoadAndWait(std::string scene, bool& superseded);
     void ShowLoadingIcon(bool shown);
     void UpdatePauseOverlay();
     void UpdateDebugOverlay();
