@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ScratchFolder.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/UiSystem.h"
@@ -31,7 +32,7 @@ inline Engine MakeEngine(const Shape& s) {
     options.width = s.width;
     options.height = s.height;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-layout";
+    options.dataDir = ScratchFolder() + "/squidge-layout";
     return Engine(options);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "ScratchFolder.h"
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "character/CharacterInput.h"
@@ -84,7 +85,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        const std::string dir = ::testing::TempDir() + "/squidge-player-" + name;
+        const std::string dir = ScratchFolder() + "/squidge-player-" + name;
         std::filesystem::remove_all(dir);
         return dir;
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "../soak/SoakBot.h"
 #include "character/Character2DPhysics.h"
 #include "platform/Engine.h"
@@ -40,7 +41,7 @@ TEST_P(BuriedBlobReplay, TheCentreNeverStaysInsideTerrain) {
     options.audio = false;
     options.seed = rec.seed;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-buried-" + std::to_string(rec.seed);
+    options.dataDir = ScratchFolder() + "/squidge-buried-" + std::to_string(rec.seed);
     std::filesystem::remove_all(options.dataDir);
     LogCapture log;
     Engine engine(options);

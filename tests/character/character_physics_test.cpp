@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "character/CharacterCollisionManager.h"
@@ -47,7 +48,7 @@ protected:
         EngineOptions options;
         options.render = false;
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-blob-test";
+        options.dataDir = ScratchFolder() + "/squidge-blob-test";
         engine = std::make_unique<Engine>(options);
         // The fixture level takes its terrain prefabs from beside it; the
         // player is the shipped one.
@@ -412,7 +413,7 @@ TEST(BlobInSandbox, RestsOnTheFloorAfterThreeSeconds) {
     EngineOptions options;
     options.render = false;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-blob-test";
+    options.dataDir = ScratchFolder() + "/squidge-blob-test";
     Engine engine(options);
     const auto loaded = engine.LoadSceneNow("Sandbox");
     ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "platform/Engine.h"
@@ -30,7 +31,7 @@ EngineOptions FreshOptions(const std::string& dataFolder) {
     EngineOptions options;
     options.render = false;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/" + dataFolder;
+    options.dataDir = ScratchFolder() + "/" + dataFolder;
     std::filesystem::remove_all(options.dataDir);
     return options;
 }

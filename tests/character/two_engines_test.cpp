@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "ScratchFolder.h"
 #include "character/CharacterBehaviour.h"
 #include "platform/Audio.h"
 #include "platform/CameraFollow.h"
@@ -38,7 +39,7 @@ struct Session {
         options.render = false;
         options.seed = 7;
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-two-engines-" + name;
+        options.dataDir = ScratchFolder() + "/squidge-two-engines-" + name;
         std::filesystem::remove_all(options.dataDir);
         engine = std::make_unique<Engine>(options);
         const auto loaded = engine->LoadSceneNow("Playground");

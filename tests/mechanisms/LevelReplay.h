@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "../soak/SoakBot.h"
 #include "character/CharacterBehaviour.h"
 #include "platform/Engine.h"
@@ -27,7 +28,7 @@ protected:
         options.headless = true;
         options.render = true;  // screenshots only
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-" + level + "-replay";
+        options.dataDir = ScratchFolder() + "/squidge-" + level + "-replay";
         engine = std::make_unique<Engine>(options);
         const auto loaded = engine->LoadSceneNow(level);
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();

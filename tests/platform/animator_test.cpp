@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -31,7 +32,7 @@ struct DoorRig {
     static EngineOptions Options() {
         EngineOptions o;
         o.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        o.dataDir = ::testing::TempDir() + "/squidge-animator";
+        o.dataDir = ScratchFolder() + "/squidge-animator";
         return o;
     }
     std::string Frame() { return std::to_string(frames); }
@@ -111,7 +112,7 @@ TEST(AnimatorTest, BadControllersAreRefusedNamingThePlace) {
         {R"({"states": {}})", "expected an object with \"states\""},
         {R"({"states": {"A": {"loop": "yes"}}})", "type"},
     };
-    const std::string path = ::testing::TempDir() + "/bad_controller.json";
+    const std::string path = ScratchFolder() + "/bad_controller.json";
     for (const Case& c : cases) {
         std::ofstream(path) << c.json;
         auto read = ReadAnimatorController(path);

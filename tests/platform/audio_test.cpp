@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScratchFolder.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -305,7 +307,7 @@ TEST(AudioTest, RegisteredWithClipByName) {
 TEST(AudioTest, SourceOnObjectFollowsTheFrames) {
     EngineOptions options;
     options.render = false;
-    options.dataDir = (std::filesystem::temp_directory_path() / "squidge-audio-test").string();
+    options.dataDir = ScratchFolder() + "/squidge-audio-test";
     Engine engine(options);
     Audio& audio = engine.GetAudio();
     audio.Bank().Add(Tone("sfx/vent", 1.0f));

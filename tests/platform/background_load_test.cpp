@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -28,7 +29,7 @@ struct LoadRig {
     static EngineOptions Options() {
         EngineOptions o;
         o.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        o.dataDir = ::testing::TempDir() + "/squidge-background";
+        o.dataDir = ScratchFolder() + "/squidge-background";
         o.render = false;
         return o;
     }
@@ -68,7 +69,7 @@ TEST(BackgroundLoadTest, ALoadReportsProgressAndAKeptObjectLivesOnWithItsState) 
 
 TEST(BackgroundLoadTest, ABrokenLevelFailsLeavesAnEmptySceneAndTheGameRunsOn) {
     LoadRig rig;
-    const std::string path = ::testing::TempDir() + "/broken_level.tmj";
+    const std::string path = ScratchFolder() + "/broken_level.tmj";
     std::ofstream(path) << "{\"layers\": [";
     LogCapture captured;
     auto load = rig.engine.LoadSceneInBackground(path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/CameraFollow.h"
 #include "platform/CameraInfluenceTrigger.h"
 #include "platform/CameraOverride.h"
@@ -30,7 +31,7 @@ constexpr float kDt = 1.0f / 60;
 EngineOptions Headless() {
     EngineOptions options;
     options.render = false;
-    options.dataDir = ::testing::TempDir() + "/squidge-camera-rig-test";
+    options.dataDir = ScratchFolder() + "/squidge-camera-rig-test";
     return options;
 }
 

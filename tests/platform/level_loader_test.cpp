@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Engine.h"
 #include "platform/LevelLoader.h"
 #include "platform/Log.h"
@@ -28,7 +29,7 @@ EngineOptions Headless(const std::string& assets) {
     options.headless = true;
     options.render = false;
     options.assetsDir = assets;
-    options.dataDir = ::testing::TempDir() + "/squidge-loader-test";
+    options.dataDir = ScratchFolder() + "/squidge-loader-test";
     return options;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MeshShapes.h"
@@ -34,7 +35,7 @@ EngineOptions SmallHeadless() {
     EngineOptions options;
     options.width = kWidth;
     options.height = kHeight;
-    options.dataDir = ::testing::TempDir() + "render_test/data";
+    options.dataDir = ScratchFolder() + "/render_test/data";
     return options;
 }
 
@@ -408,7 +409,7 @@ TEST_F(RenderTest, SavedPngReloadsWithTheFramesPixels) {
     EXPECT_EQ(h, kHeight);
     EXPECT_TRUE(loaded == pixels);
     // A folder that cannot be made (a file stands in its way) fails with a log line.
-    const std::string blocker = ::testing::TempDir() + "render_test/blocker";
+    const std::string blocker = ScratchFolder() + "/render_test/blocker";
     { std::ofstream(blocker) << "x"; }
     LogCapture log;
     EXPECT_FALSE(render.SavePng(blocker + "/frame.png"));
@@ -417,12 +418,12 @@ TEST_F(RenderTest, SavedPngReloadsWithTheFramesPixels) {
 
 TEST(RenderTextureTest, SpriteTexturesKeepTheirOrientationAndFlip) {
     // A 32x32 picture, red on top and blue below, green in the top-left corner.
-    const std::string assets = ::testing::TempDir() + "render_test/assets";
+    const std::string assets = ScratchFolder() + "/render_test/assets";
     {
         EngineOptions options;
         options.width = 32;
         options.height = 32;
-        options.dataDir = ::testing::TempDir() + "render_test/data";
+        options.dataDir = ScratchFolder() + "/render_test/data";
         Engine painter{options};
         Scene& scene = painter.GetScene();
         auto paint = [&](Vec2 centre, Vec2 size, Color color) {

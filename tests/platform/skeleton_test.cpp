@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
@@ -36,7 +37,7 @@ struct SkeletonRig {
     static EngineOptions Options() {
         EngineOptions o;
         o.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        o.dataDir = ::testing::TempDir() + "/squidge-skeleton";
+        o.dataDir = ScratchFolder() + "/squidge-skeleton";
         return o;
     }
     void Frames(int n) {
@@ -122,7 +123,7 @@ TEST(SkeletonTest, BadSkeletonsAreRefusedNamingThePlace) {
         {R"({"bones": [{"name": "a"}], "animations": {"go": {"bones": {"z": {}}}}})", "animation go, bone z: no such bone"},
         {R"({"bones": []})", "expected an object with a list of \"bones\""},
     };
-    const std::string path = ::testing::TempDir() + "/bad_skeleton.json";
+    const std::string path = ScratchFolder() + "/bad_skeleton.json";
     for (const Case& c : cases) {
         std::ofstream(path) << c.json;
         auto read = ReadSkeleton(path);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Engine.h"
 #include "platform/LevelLoader.h"
 #include "platform/Scene.h"
@@ -37,7 +38,7 @@ size_t ObjectCount(const std::string& assets, const std::string& level) {
     options.headless = true;
     options.render = false;
     options.assetsDir = assets;
-    options.dataDir = ::testing::TempDir() + "/squidge-roundtrip-data";
+    options.dataDir = ScratchFolder() + "/squidge-roundtrip-data";
     Engine engine(options);
     Result<void> loaded = engine.LoadSceneNow(level);
     EXPECT_TRUE(loaded.ok()) << level << ": " << loaded.error().Describe();
@@ -49,7 +50,7 @@ size_t ObjectCount(const std::string& assets, const std::string& level) {
 TEST(TiledRoundTrip, LevelsSurviveTheEditor) {
     if (!TiledInstalled()) GTEST_SKIP() << "the Tiled editor is not on PATH";
     // One folder per run: two checkouts testing at once on one machine must not share it.
-    const fs::path work = fs::path(::testing::TempDir()) / ("squidge-tiled-roundtrip-" + std::to_string(::getpid()));
+    const fs::path work = fs::path(ScratchFolder()) / ("squidge-tiled-roundtrip-" + std::to_string(::getpid()));
     fs::remove_all(work);
 
     const std::vector<fs::path> assetSets = {fs::path(SQUIDGE_SOURCE_DIR) / "assets",

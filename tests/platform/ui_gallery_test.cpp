@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -30,7 +31,7 @@ int CountOf(Scene& scene) {
 TEST(UiGalleryTest, TheGalleryLoadsWithoutComplaintAndEverySampleRuns) {
     EngineOptions options;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-gallery";
+    options.dataDir = ScratchFolder() + "/squidge-gallery";
     Engine engine(options);
     LogCapture log;
     ASSERT_TRUE(engine.LoadSceneNow("UIGallery").ok());

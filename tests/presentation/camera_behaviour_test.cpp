@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "character/CharacterCollisionManager.h"
@@ -57,7 +58,7 @@ protected:
         EngineOptions options;
         options.render = false;
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-camera-test";
+        options.dataDir = ScratchFolder() + "/squidge-camera-test";
         engine = std::make_unique<Engine>(options);
         engine->GetPrefs().DeleteAll();
         const auto loaded = engine->LoadSceneNow(SQUIDGE_FIXTURES "/blob/levels/flat.tmj");
@@ -546,7 +547,7 @@ TEST_F(CameraScenario, SetCameraViewAppliesItsZoomTriggersView) {
 TEST(FollowCamTest, GlidesToItsTargetPlusOffsetAndIdlesWithoutOne) {
     EngineOptions options;
     options.render = false;
-    options.dataDir = ::testing::TempDir() + "/squidge-followcam-test";
+    options.dataDir = ScratchFolder() + "/squidge-followcam-test";
     Engine engine(options);
     Object* target = engine.GetScene().CreateObject("target");
     target->GetTransform().SetLocalPosition({100, 50, 0});

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "ShippedLevels.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
@@ -63,7 +64,7 @@ Outcome Play(const std::string& level, uint64_t seed, uint64_t frames, InputScri
     options.audio = false;
     options.seed = seed;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-soak-" + level + "-" + std::to_string(seed);
+    options.dataDir = ScratchFolder() + "/squidge-soak-" + level + "-" + std::to_string(seed);
     fs::remove_all(options.dataDir);
     LogCapture log;
     Engine engine(options);
@@ -154,7 +155,7 @@ TEST(SoakChecks, SeeABlobInTheFloorAndABadPosition) {
     options.headless = true;
     options.render = false;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-soak-checks";
+    options.dataDir = ScratchFolder() + "/squidge-soak-checks";
     Engine engine(options);
     ASSERT_TRUE(engine.LoadSceneNow("Sandbox").ok());
     engine.Step(1.0f / 60);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
@@ -30,7 +31,7 @@ TEST_P(LevelFraming, TheBottomOfTheViewIsAlwaysGround) {
     options.headless = true;
     options.render = true;  // the camera's view needs an output size
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-framing-" + s.level;
+    options.dataDir = ScratchFolder() + "/squidge-framing-" + s.level;
     Engine engine(options);
     const auto loaded = engine.LoadSceneNow(s.level);
     ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();

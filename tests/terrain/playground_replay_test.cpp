@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "../soak/SoakBot.h"
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
@@ -37,7 +38,7 @@ protected:
         options.headless = true;
         options.render = true;  // screenshots only; headless frames are not drawn
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-playground-replay";
+        options.dataDir = ScratchFolder() + "/squidge-playground-replay";
         engine = std::make_unique<Engine>(options);
         const auto loaded = engine->LoadSceneNow("Playground");
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
@@ -234,7 +235,7 @@ TEST_P(PlaygroundWallDent, TheBlobStaysOutOfTheWallAndOnItsAnchor) {
     options.audio = false;
     options.seed = rec.seed;
     options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-    options.dataDir = ::testing::TempDir() + "/squidge-playground-wall-dent";
+    options.dataDir = ScratchFolder() + "/squidge-playground-wall-dent";
     LogCapture log;
     Engine engine(options);
     ASSERT_TRUE(engine.LoadSceneNow("Playground").ok());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "character/Character2DPhysics.h"
 #include "character/CharacterBehaviour.h"
 #include "character/DrawCharacter.h"
@@ -35,7 +36,7 @@ public:
         options.headless = true;
         options.render = false;
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ::testing::TempDir() + "/squidge-terrain-scenarios";
+        options.dataDir = ScratchFolder() + "/squidge-terrain-scenarios";
         engine = std::make_unique<Engine>(options);
         const auto loaded = engine->LoadSceneNow(std::string(SQUIDGE_FIXTURES) + "/terrain/levels/" + level + ".tmj");
         EXPECT_TRUE(loaded.ok()) << loaded.error().Describe();

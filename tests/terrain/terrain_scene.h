@@ -3,6 +3,7 @@
 // object at its bottom-left corner, scaled to its size, on the "Platform" layer.
 #include <string>
 
+#include "ScratchFolder.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -15,7 +16,7 @@ inline EngineOptions HeadlessOptions() {
     EngineOptions options;
     options.headless = true;
     options.render = false;
-    options.dataDir = ::testing::TempDir() + "/squidge-terrain-test";
+    options.dataDir = ScratchFolder() + "/squidge-terrain-test";
     return options;
 }
 
