@@ -20,7 +20,7 @@ void MalleablePlatform::WorldOutline(std::vector<Vec2>& out) const {
 void MalleablePlatform::CreateCollider() {
     _polygonCollider = GetComponent<PolygonCollider>();
     if (!_polygonCollider) _polygonCollider = GetObject().AddComponent<PolygonCollider>();
-    const size_t count = static_cast<size_t>(2 * (_columnCount + _rowCount));
+    const size_t count = 2 * (static_cast<size_t>(_columnCount) + static_cast<size_t>(_rowCount));
     _colliderPositions.assign(count, Vec2{});
     _colliderIndices.assign(count, -1);
     InitializeColliderPoints();
