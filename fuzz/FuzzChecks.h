@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -32,6 +35,7 @@
 #include "platform/Object.h"
 #include "platform/Prefabs.h"
 #include "platform/Preferences.h"
+#include "platform/Runner.h"
 #include "platform/Scene.h"
 
 namespace sq::fuzz {
@@ -272,6 +276,141 @@ inline std::string CheckSceneList(const uint8_t* data, size_t size) {
     std::vector<std::string> names;
     for (const auto& entry : doc["scenes"]) names.push_back(entry["name"].get<std::string>());
     if (names != engine.SceneNames()) return "a valid scene list reads as other scenes";
+    return {};
+}
+
+// The command line. The input is the words, one a line, up to a line that
+// is only "--"; the bytes after it are a file the words may name. Whatever
+// the words, the runner answers with 0, 1 or 2, and a run that answers 0
+// has written every output it was asked for. So that a mutation can neither
+// read nor write outside the scratch folder, every path a word gives is
+// taken into it by its first byte ('i' the given file, 'o' a new file in an
+// output folder, 'd' an existing folder, 'm' a place that cannot exist; any
+// other byte picks one of them too), and a level is
+// a plain scene name or such a path; the assets and the data are always
+// the scratch ones. Frames and sizes are kept small so that an input runs
+// in a moment, and a window run without a frame count gets one.
+constexpr uint64_t kCommandLineFrames = 3;
+constexpr int kCommandLinePixels = 96 * 96;
+
+inline std::string CheckCommandLine(const uint8_t* data, size_t size) {
+    namespace fs = std::filesystem;
+    World();  // the same quiet log as the other checks
+    const fs::path root = fs::path(ScratchDir()) / "command-line";
+    const fs::path out = root / "out", folder = root / "folder", given = root / "given.tmj";
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    fs::create_directories(out);
+    fs::create_directories(folder);
+    fs::create_directories(root / "data");
+
+    std::vector<std::string> words;
+    size_t at = 0;
+    bool fileFollows = false;
+    while (at < size) {
+        const size_t end = std::find(data + at, data + size, '\n') - data;
+        std::string word(reinterpret_cast<const char*>(data) + at, end - at);
+        at = end + 1;
+        if (word == "--") {
+            fileFollows = true;
+            break;
+        }
+        words.push_back(std::move(word));
+    }
+    WriteBytes(given.string(), fileFollows && at < size ? data + at : data, fileFollows && at < size ? size - at : 0);
+
+    auto confine = [&](const std::string& path) -> std::string {
+        if (path.empty()) return path;
+        std::string name;
+        for (char c : path.substr(1))
+            if (std::isalnum(static_cast<unsigned char>(c)) && name.size() < 16) name += c;
+        if (name.empty()) name = "x";
+        switch (path[0] == 'i' ? 0 : path[0] == 'o' ? 1 : path[0] == 'd' ? 2 : path[0] == 'm' ? 3
+                                                                                   : static_cast<unsigned char>(path[0]) % 4) {
+            case 0: return given.string();
+            case 1: return (out / name).string();
+            case 2: return folder.string();
+            default: return (root / "missing" / name).string();
+        }
+    };
+    auto plainName = [](const std::string& v) {
+        return !v.empty() && v.size() <= 32 && std::all_of(v.begin(), v.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_';
+        });
+    };
+    auto number = [](const std::string& v, uint64_t& n) {
+        const char* end = v.data() + v.size();
+        auto [ptr, err] = std::from_chars(v.data(), end, n);
+        return err == std::errc() && ptr == end;
+    };
+
+    // The words as the runner reads them (each option with its values), up
+    // to the first it refuses.
+    std::map<std::string, std::string> outputs;  // option -> file a successful run must leave (the last one given)
+    bool frames = false, headless = false, answersAtOnce = false, sized = false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        auto value = [&](size_t k) -> std::string* { return i + k < words.size() ? &words[i + k] : nullptr; };
+        if (w == "--help" || w == "-h" || w == "--version") {
+            answersAtOnce = true;
+            break;
+        } else if (w == "--headless") {
+            headless = true;
+        } else if (w == "--validate") {
+            answersAtOnce = true;
+        } else if (w == "--level" || w == "--input" || w == "--record" || w == "--screenshot" || w == "--dump-state" ||
+                   w == "--data-dir" || w == "--assets") {
+            std::string* v = value(1);
+            if (!v) break;
+            if (w == "--assets") *v = AssetsDir();
+            else if (w == "--data-dir") *v = (root / "data").string();
+            else if (!(w == "--level" && plainName(*v))) *v = confine(*v);
+            if (w == "--record" || w == "--screenshot" || w == "--dump-state") outputs[w] = *v;
+            ++i;
+        } else if (w == "--frames" || w == "--seed") {
+            std::string* v = value(1);
+            if (!v) break;
+            uint64_t n = 0;
+            if (w == "--frames") {
+                frames = true;
+                if (number(*v, n) && n > kCommandLineFrames) *v = std::to_string(kCommandLineFrames);
+            }
+            ++i;
+        } else if (w == "--screenshot-every") {
+            std::string* n = value(1);
+            std::string* dir = value(2);
+            if (!n || !dir) break;
+            uint64_t every = 0;
+            if (number(*n, every) && every > kCommandLineFrames) *n = "1";
+            *dir = confine(*dir);
+            i += 2;
+        } else if (w == "--size") {
+            std::string* v = value(1);
+            if (!v) break;
+            sized = true;
+            const size_t x = v->find('x');
+            uint64_t width = 0, height = 0;
+            if (x != std::string::npos && number(v->substr(0, x), width) && number(v->substr(x + 1), height) &&
+                width * height > static_cast<uint64_t>(kCommandLinePixels))
+                *v = "64x64";
+            ++i;
+        } else {
+            break;  // refused: nothing after it is read
+        }
+    }
+    std::vector<std::string> args = {"squidge", "--assets", AssetsDir(), "--data-dir", (root / "data").string()};
+    if (!sized) args.insert(args.end(), {"--size", "64x64"});
+    if (!frames && !headless) args.insert(args.end(), {"--frames", std::to_string(kCommandLineFrames)});
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const int code = RunMain(static_cast<int>(args.size()), argv.data());
+    if (code < 0 || code > 2) return "the runner answered " + std::to_string(code);
+    if (code == 0 && !answersAtOnce)
+        for (const auto& [option, file] : outputs)
+            if (!file.empty() && !fs::is_regular_file(file, ec)) return "a run that succeeded did not write " + file;
     return {};
 }
 

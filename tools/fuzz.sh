@@ -2,7 +2,7 @@
 # Builds the fuzz targets (clang, libFuzzer, ASan + UBSan; the "fuzz" preset)
 # and runs each one for a while over its seed corpus.
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
-#     SECONDS  per target (default 60); TARGET: level prefab prefs input_script level_records game_record scene_list (default: all)
+#     SECONDS  per target (default 60); TARGET: level prefab prefs input_script level_records game_record scene_list command_line (default: all)
 #   FUZZ_FLAGS="-jobs=2 -workers=2"  extra libFuzzer options
 # New inputs that add coverage collect in build/fuzz/corpus/<target>/ (kept
 # between runs); a finding is written to build/fuzz/findings/ and stops the
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(level prefab prefs input_script level_records game_record scene_list)
+[ ${#targets[@]} -eq 0 ] && targets=(level prefab prefs input_script level_records game_record scene_list command_line)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # clang with libFuzzer (Debian 12: clang-14 and its runtime libraries).

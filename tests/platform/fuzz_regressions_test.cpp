@@ -47,6 +47,8 @@ TEST(FuzzRegressions, Preferences) { Replay("prefs", fuzz::CheckPrefs); }
 TEST(FuzzRegressions, InputScripts) { Replay("input_script", fuzz::CheckInputScript); }
 TEST(FuzzRegressions, LevelRecords) { Replay("level_records", fuzz::CheckLevelRecords); }
 TEST(FuzzRegressions, GameRecords) { Replay("game_record", fuzz::CheckGameRecord); }
+TEST(FuzzRegressions, SceneLists) { Replay("scene_list", fuzz::CheckSceneList); }
+TEST(FuzzRegressions, CommandLines) { Replay("command_line", fuzz::CheckCommandLine); }
 
 }  // namespace
 }  // namespace sq
