@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character/Character2DPhysics.h"
+#include "character/CharacterAnimation.h"
 #include "character/CharacterInput.h"
 #include "character/DrawCharacter.h"
 #include "core/ExtentionMethods.h"
@@ -126,16 +127,18 @@ void CharacterBehaviour::Squash(SquashType squashType, float squashIntensity) {
     // anchor, where soft terrain looks for the blob, would stay behind: a
     // dent springing back then pushed at empty space and closed through it.
     const Vec3 squashed0 = keys[0].Point->StaticPosition;
-    GetTransform().Translate({c0.x + squashed0.x - s0.x, c0.y + squashed0.y - s0.y, 0});
+    const Vec3 carry{c0.x + squashed0.x - s0.x, c0.y + squashed0.y - s0.y, 0};
+    GetTransform().Translate(carry);
     const Vec3 delta = -squashed0;
     for (int k = 0; k < 4; ++k) SquashDir(k, delta);
-    // Nothing springs the key points toward their new rest yet: the drawn
-    // shape takes the new one at once, as the collider does.
-    for (auto& key : keys) {
-        key.Point->AnimationPosition = key.Point->StaticPosition;
-        key.ControlPoint1->AnimationPosition = key.ControlPoint1->StaticPosition;
-        key.ControlPoint2->AnimationPosition = key.ControlPoint2->StaticPosition;
-    }
+    // Only the rest shape changes at once, as the collider does. The drawn
+    // key points stay where they were in the world (they ride the carry
+    // back) and the animation springs them into the new shape; a blob with
+    // nothing to spring them takes the new shape at once.
+    const bool sprung = GetComponent<CharacterAnimation>() != nullptr;
+    for (auto& key : keys)
+        for (AnimationPoint* p : {key.Point.get(), key.ControlPoint1.get(), key.ControlPoint2.get()})
+            p->AnimationPosition = sprung ? p->AnimationPosition - carry : p->StaticPosition;
 
     KeepEyesOnTheBody(before);
     _physics->UpdateCollider();

@@ -64,6 +64,9 @@ public:
     // The ring mesh: 4a + 1 vertices, UVs and the fan's triangles.
     const Mesh& RingMesh() const { return mesh_; }
     ContourRing Ring() const { return ContourRing(NumVerticesPerLine); }
+    // The body as it is drawn (the smoothed ring), local space: what the
+    // eyes must stay inside.
+    std::span<const Vec2> DrawnOutline() const { return displayRing_; }
 
     Vec3 EyeScale() const;
     void SetEyeScale(Vec3 scale);  // eye systems 0 and 1 only; their children keep theirs

@@ -285,7 +285,7 @@ void Engine::Dump(StateDump& root) {
     std::vector<Object*> objects;
     scene_->AllObjects(objects);
     for (Object* o : objects) {
-        StateDump entry = root.Append("objects");
+        StateDump entry = root.Append(o->Cosmetic() ? "decoration" : "objects");
         entry.Set("name", o->Name());
         entry.Set("active", o->ActiveInHierarchy());
         entry.Set("position", o->GetTransform().Position());
@@ -294,7 +294,7 @@ void Engine::Dump(StateDump& root) {
     audio_->DumpState(root);
     // The settings the run played with: they change what it does.
     prefs_->DumpState(root);
-    root.Set("hash", std::to_string(root.Hash("hash")));
+    root.Set("hash", std::to_string(root.Hash("hash,decoration")));
 }
 
 }  // namespace sq

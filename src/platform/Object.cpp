@@ -202,6 +202,12 @@ bool Object::ActiveInHierarchy() const {
     return true;
 }
 
+bool Object::Cosmetic() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (o->cosmetic_) return true;
+    return false;
+}
+
 void Object::SetActive(bool active) {
     if (active == active_) return;
     bool wasActive = ActiveInHierarchy();

@@ -151,6 +151,13 @@ public:
     const std::vector<Object*>& Children() const { return children_; }
     Object* Parent() const { return parent_; }
 
+    // Drawn only: play never reads where it is (the blob's eyes, level
+    // dressing). The state dump lists such objects, and their children,
+    // apart from the rest and leaves them out of the hash, so a look that
+    // moves never changes what a replay is checked against.
+    void SetCosmetic(bool cosmetic) { cosmetic_ = cosmetic; }
+    bool Cosmetic() const;  // this object or an ancestor is cosmetic
+
     // Keeps the object (and its children) when another scene loads.
     void KeepAcrossLoads() { keepAcrossLoads_ = true; }
     bool KeptAcrossLoads() const { return keepAcrossLoads_; }
@@ -171,6 +178,7 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     bool keepAcrossLoads_ = false;
+    bool cosmetic_ = false;
     uint64_t id_;
     Transform transform_;
     Object* parent_ = nullptr;

@@ -148,6 +148,18 @@ inline bool CentreInsideTerrain(Engine& engine, Character2DPhysics& blob, std::v
     return false;
 }
 
+// Large blocks are always mapped on their own and so never counted below:
+// glibc otherwise moves its mapping threshold up after a mapped block is
+// freed, and whether a drawn image (3.5 MiB) was counted then hung on what
+// the heap held before, so a new component anywhere could turn a steady run
+// into one that "grew" by a whole image. Leaks of small blocks, the ones a
+// frame makes, are what the figure watches.
+inline void FixLargeBlockThreshold() {
+#if !defined(__SANITIZE_ADDRESS__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 // Bytes the allocator has handed out and not taken back. Under
 // AddressSanitizer the allocator is not glibc's and this reads 0, so the
 // memory check is left to the plain builds.

@@ -67,6 +67,7 @@ Outcome Play(const std::string& level, uint64_t seed, uint64_t frames, InputScri
     options.dataDir = ScratchFolder() + "/squidge-soak-" + level + "-" + std::to_string(seed);
     fs::remove_all(options.dataDir);
     LogCapture log;
+    soak::FixLargeBlockThreshold();
     Engine engine(options);
     auto fail = [&](std::string why) { return Outcome{std::move(why), engine.GetTime().frameCount}; };
     if (!engine.LoadSceneNow(level).ok()) return fail("the level did not load");
