@@ -63,7 +63,16 @@ const std::vector<Vec2>& DotCorners(int sides) {
 
 void ParticleSystem::OnCreate() {
     if (!seeded_) {
-        random_.Seed(Seed != 0 ? static_cast<uint64_t>(Seed) : GetEngine().GetRandom().NextU32());
+        // A cosmetic effect (dressing, the blob's trail) never draws from the
+        // scene's source: play would change with the decoration.
+        uint64_t seed = static_cast<uint64_t>(Seed);
+        if (Seed == 0 && GetObject().Cosmetic()) {
+            seed = 1469598103934665603ULL;
+            for (unsigned char c : GetObject().Name()) seed = (seed ^ c) * 1099511628211ULL;
+        } else if (Seed == 0) {
+            seed = GetEngine().GetRandom().NextU32();
+        }
+        random_.Seed(seed);
         seeded_ = true;
     }
     EnsurePool();
@@ -320,6 +329,8 @@ void ParticleSystem::BuildGeometry(RenderPass& pass) {
 }
 
 void ParticleSystem::DumpState(StateDump& root) const {
+    // Cosmetic effects are no part of play, and the dump's hash is play's.
+    if (GetObject().Cosmetic()) return;
     StateDump entry = root.Append("particleSystems");
     entry.Set("object", GetObject().Name());
     entry.Set("emitting", emitting_);

@@ -30,6 +30,7 @@ struct PrefabNode {
     int layer = 0;
     bool hasLayer = false;
     bool active = true;
+    bool cosmetic = false;  // drawn only: see Object::SetCosmetic
     Vec3 position;
     float rotation = 0;
     Vec3 scale{1, 1, 1};

@@ -87,6 +87,11 @@ private:
                     node.layer = layer;
                     node.hasLayer = true;
                 }
+            } else if (key == "cosmetic") {
+                if (value.is_boolean())
+                    node.cosmetic = value.get<bool>();
+                else
+                    Fail(nodePath, "key cosmetic", "expected bool, got " + DescribeJson(value));
             } else if (key == "active") {
                 if (value.is_boolean())
                     node.active = value.get<bool>();
@@ -215,6 +220,7 @@ private:
 Object* BuildNode(const PrefabNode& node, Scene& scene, Object* parent) {
     Object* object = scene.CreateObject(node.name, parent);
     object->SetTag(node.tag);
+    if (node.cosmetic) object->SetCosmetic(true);
     object->SetLayer(node.layer);
     Transform& t = object->GetTransform();
     t.SetLocalPosition(node.position);

@@ -1,0 +1,16 @@
+#pragma once
+// Puts its text on a sorting layer and order.
+#include <string>
+
+#include "platform/Object.h"
+
+namespace sq {
+
+class UtilitySetTextMeshLayer : public Component {
+public:
+    std::string layerString = "Default";
+    int layerOrder = 0;
+    void OnFirstFrame() override;
+};
+
+}  // namespace sq
