@@ -15,6 +15,7 @@ rather than editing the map by hand.
     python3 tools/make_playground.py
 """
 
+import level_dressing
 import tiled_map
 from tiled_map import TILE, object_layer, prop
 
@@ -26,19 +27,6 @@ DEEP = -900  # the ground reaches down (and the walls out) this far, so the view
 
 _objects = tiled_map.MapObjects(MAP_H)
 rect, polygon = _objects.rect, _objects.polygon
-
-
-def hills():
-    """Soft background shapes for depth, behind everything."""
-    back = [prop("PolygonFill.TopColor", "color", "#ff2a3245"), prop("PolygonFill.BottomColor", "color", "#ff232937"),
-            prop("MeshRenderer.SortingLayer", "string", "Background")]
-    far = [prop("PolygonFill.TopColor", "color", "#ff262d3e"), prop("PolygonFill.BottomColor", "color", "#ff212634"),
-           prop("MeshRenderer.SortingLayer", "string", "Background"), prop("MeshRenderer.SortingOrder", "int", -1)]
-    ridge = [(-600, DEEP), (3600, DEEP), (3600, 560), (3000, 520), (2700, 640), (2350, 560), (2000, 700), (1600, 600), (1250, 760),
-             (900, 620), (550, 700), (250, 580), (0, 660), (-600, 600)]
-    low = [(-600, DEEP), (3600, DEEP), (3600, 420), (3000, 380), (2600, 460), (2200, 360), (1800, 470), (1400, 380), (1000, 480),
-           (650, 390), (300, 450), (0, 380), (-600, 440)]
-    return [polygon("Far Hills", "BackgroundShape", ridge, far), polygon("Near Hills", "BackgroundShape", low, back)]
 
 
 def build():
@@ -77,7 +65,6 @@ def build():
     markers = _objects.player_markers(FLOOR, "#ff1b2030")
     audio = _objects.audio_players(1140, "music/world1")
     layers = [
-        object_layer(1, "Background", hills()),
         object_layer(2, "Terrain", terrain, [prop("layer", "string", "Platform")]),
         object_layer(3, "Mechanisms", mechanisms),
         object_layer(4, "Markers", markers),
@@ -87,6 +74,14 @@ def build():
         # The heads-up display: caption, essence row, pause and hint buttons.
         object_layer(7, "Interface", [_objects.point("HUD", "HUD", 0, 0)]),
     ]
+    # Dressing: hills in the world's palette behind, flowers and stones on the floors.
+    dressing = level_dressing.backdrop(_objects, 1, FLOOR)
+    dressing += level_dressing.flowers(_objects, 1, [(300, FLOOR), (330, FLOOR), (720, FLOOR), (905, FLOOR),
+                                                     (1650, FLOOR), (1700, FLOOR), (2300, FLOOR), (2600, FLOOR),
+                                                     (2640, FLOOR)])
+    dressing += level_dressing.stones(_objects, 1, [(800, FLOOR), (1800, FLOOR), (2800, FLOOR)])
+    layers.insert(0, object_layer(1, "Dressing", dressing))
+    level_dressing.camera_view(markers[0])
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 
 

@@ -9,6 +9,7 @@ keep editing in Tiled or change this script and run it again; don't mix.
 """
 import math
 
+import level_dressing
 import tiled_map
 from tiled_map import TILE, object_layer, prop
 
@@ -72,6 +73,14 @@ def build():
         # The heads-up display: caption, essence row, pause and hint buttons.
         object_layer(5, "Interface", [point("HUD", "HUD", 0, 0)]),
     ]
+    # Dressing, made last so that the level's own objects keep their numbers.
+    dressing = level_dressing.backdrop(_objects, 1, floor_top)
+    dressing += level_dressing.flowers(_objects, 1, [(100, floor_top), (420, floor_top), (455, floor_top),
+                                                     (760, floor_top), (905, floor_top), (2560, 240),
+                                                     (2960, 240), (3010, 240)])
+    dressing += level_dressing.stones(_objects, 1, [(830, floor_top), (2760, 240)])
+    layers.append(object_layer(6, "Dressing", dressing))
+    level_dressing.camera_view(camera)
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 
 

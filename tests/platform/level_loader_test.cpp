@@ -348,7 +348,7 @@ TEST(SandboxLevel, TerrainStandsWhereTheLevelDrawsIt) {
     ASSERT_NE(cameraObject, nullptr);
     auto* camera = cameraObject->GetComponent<Camera>();
     ASSERT_NE(camera, nullptr);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 540);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 300);  // the phone-sized view the level sets
     ExpectNear(cameraObject->GetTransform().Position(), {960, 540, 0}, "camera");
 
     QueryFilter ground;
