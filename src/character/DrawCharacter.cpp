@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "character/NoDashGlowControl.h"
 #include "core/UtilityFunctions.h"
+#include "core/WorldPalette.h"
+#include "terrain/ReformPulseBehaviour.h"
 #include "mechanisms/SquashStateProperties.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -402,6 +405,20 @@ void DrawCharacter::SetupColors() {
                          " in mainColors for scene " + scene);
     }
 
+    ApplyEffectColors();
+}
+
+void DrawCharacter::SetupColors(const WorldPalette& world) {
+    MainColor = world.MainColor;
+    MainEyeParticleColor = world.MainEyeParticleColor;
+    AccentEyeParticleColor = world.AccentEyeParticleColor;
+    MainDashParticleColor = world.MainDashParticleColor;
+    AccentDashParticleColor = world.AccentDashParticleColor;
+    if (!ApplyEffectColors()) return;
+    if (auto* glow = GetObject().GetComponentInChildren<NoDashGlowControl>(true)) glow->SetColor(world.CrystalizePlayer);
+}
+
+bool DrawCharacter::ApplyEffectColors() {
     SetStartColor(MainDashParticleSystem.get(), MainDashParticleColor);
     SetStartColor(AccentDashParticleSystem.get(), AccentDashParticleColor);
     SetStartColor(LeftEyeEssenceParticleSystem.get(), AccentEyeParticleColor);
@@ -410,6 +427,13 @@ void DrawCharacter::SetupColors() {
     SetTintColor(LeftEyeParticleSystem.get(), MainEyeParticleColor);
     SetTintColor(RightEyeParticleSystem.get(), MainEyeParticleColor);
     SetPlayerColor(MainColor);
+    // The reform pulse's particles (its first three children) wear the blob's colours.
+    const auto* pulse = GetScene().FindFirst<ReformPulseBehaviour>();
+    if (!pulse) return false;
+    const Color colors[3] = {MainColor, AccentDashParticleColor, MainColor};
+    const Transform& t = pulse->GetTransform();
+    for (int i = 0; i < 3 && i < t.ChildCount(); ++i) SetStartColor(&t.GetChild(i)->GetObject(), colors[i]);
+    return true;
 }
 
 // ---- registration ----

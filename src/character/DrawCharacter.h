@@ -21,6 +21,7 @@
 namespace sq {
 
 struct SquashStateProperties;
+struct WorldPalette;
 
 class DrawCharacter : public Component {
 public:
@@ -90,6 +91,9 @@ public:
     void PlayEyeParticles();
     void StopEyeParticles();
     void SetupColors();
+    // The same set-up from a world's colours instead of the scene's name;
+    // scenes may call it on an event (nothing in the game does).
+    void SetupColors(const WorldPalette& world);
 
     // The rest ring (4a points) built from the key points' rest positions:
     // what the physics takes as its base shape.
@@ -101,6 +105,8 @@ private:
     void UpdateMesh();
     void RebuildDisplay();
     void ApplyColors();
+    // Start colours of the effects, the eye glows' tint, the body and the pulse's particles (false: no pulse).
+    bool ApplyEffectColors();
     // Sample j (1..N) of the animated Bézier from key `side` to the next key.
     Vec3 Sample(int side, int j) const;
 

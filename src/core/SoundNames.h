@@ -25,6 +25,8 @@ inline constexpr std::string_view Laser = "sfx/laser";
 inline constexpr std::string_view Vent = "sfx/vent";  // loops seamlessly, for a running vent
 inline constexpr std::string_view UiClick = "sfx/ui_click";
 inline constexpr std::string_view Bounce = "sfx/bounce";  // a springy platform struck
+inline constexpr std::string_view Rain = "sfx/rain";      // loops seamlessly, for falling rain
+inline constexpr std::string_view Thunder = "sfx/thunder";  // a far clap and its rumble
 
 inline constexpr std::string_view MusicMenu = "music/menu";
 inline constexpr std::string_view MusicWorld1 = "music/world1";  // Cuddly

@@ -297,6 +297,14 @@ void Audio::SetChannelVolume(int channel, float volume) {
     Mix_Volume(channel, DeviceVolume(volume));
 }
 
+void Audio::SetChannelPan(int channel, float pan) {
+    if (!impl_->device || channel < 0 || channel >= kChannels) return;
+    const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    const float angle = (p + 1) * 0.25f * 3.14159265f;
+    const auto side = [](float g) { return static_cast<Uint8>(std::lround(255 * std::clamp(g * 1.41421356f, 0.0f, 1.0f))); };
+    Mix_SetPanning(channel, side(std::cos(angle)), side(std::sin(angle)));
+}
+
 void Audio::StopChannel(int channel) {
     if (channel < 0 || channel >= kChannels) return;
     if (impl_->device && impl_->channelTaken[static_cast<size_t>(channel)]) Mix_HaltChannel(channel);

@@ -71,6 +71,8 @@ public:
     // Plays on a free device channel; -1 when silent (no device, none free).
     int StartChannel(const AudioClip& clip, float pitch, bool loop, float volume);
     void SetChannelVolume(int channel, float volume);
+    // -1 left .. 1 right, equal power (the middle keeps both sides whole).
+    void SetChannelPan(int channel, float pan);
     void StopChannel(int channel);
     void NoteStarted(const AudioClip& clip, uint64_t frame);
 

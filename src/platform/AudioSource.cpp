@@ -96,6 +96,7 @@ void AudioSource::StartVoice(Voice& voice) {
     if (Audio* audio = Service()) {
         float volume = EffectiveVolume(voice);
         voice.channel = audio->StartChannel(*voice.clip, voice.pitch, voice.loop, volume);
+        audio->SetChannelPan(voice.channel, PanStereo);
         voice.lastVolume = ToDevice(volume);
         audio->NoteStarted(*voice.clip, OnObject() ? GetTime().frameCount : 0);
     }

@@ -18,6 +18,7 @@ public:
     float Pitch = 1.0f;         // playback speed: 2 is an octave up and half as long
     bool Loop = false;
     bool PlayOnEnable = false;  // start the main clip whenever the source is enabled
+    float PanStereo = 0;        // -1 all left .. 1 all right (equal power); read when a clip starts
     // The main clip; set from ClipName through the bank, or directly by code.
     const AudioClip* clip = nullptr;
 

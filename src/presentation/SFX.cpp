@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
@@ -41,6 +42,19 @@ void SFX::OnDestroy() { GetScene().Release(*this); }
 
 SFX* SFX::Instance(Scene& scene) { return scene.Single<SFX>(); }
 
+float SFX::PanAt(Vec2 position) const {
+    // Left and right of the view as the camera shows it; a sound far off to
+    // one side is mostly, never wholly, on that side.
+    const Camera* camera = GetEngine().GetRender().MainCamera();
+    if (!camera) return 0;
+    const RenderSystem& render = GetEngine().GetRender();
+    const float aspect = render.Height() > 0 ? static_cast<float>(render.Width()) / static_cast<float>(render.Height()) : 1.0f;
+    const float halfWidth = camera->orthographicSize * aspect;
+    if (!(halfWidth > 0)) return 0;
+    const float x = (position.x - camera->GetTransform().Position().x) / halfWidth;
+    return std::clamp(x, -1.0f, 1.0f) * kPanReach;
+}
+
 AudioSource* SFX::Make(const AudioClip* clip, Vec2 position, float volume, float pitch, bool loop, float delay) {
     if (!clip) {
         Log::Warning("SFX on \"" + GetObject().Name() + "\": PlayAt without a clip");
@@ -61,6 +75,7 @@ AudioSource* SFX::Make(const AudioClip* clip, Vec2 position, float volume, float
     source->Volume = MusicManager::SoundOn(GetEngine().GetPrefs()) && std::isfinite(volume) ? volume : 0.0f;
     source->Pitch = std::isfinite(pitch) ? pitch : 1.0f;
     source->Loop = loop;
+    source->PanStereo = PanAt(position);
     const float wait = std::isfinite(delay) && delay > 0 ? delay : 0.0f;
     source->PlayDelayed(wait);
     const double played = static_cast<double>(Audio::PlayedLength(*clip, source->Pitch)) / Audio::kMixRate;

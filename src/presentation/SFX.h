@@ -57,6 +57,10 @@ public:
     // are left out (the result keeps the list's order).
     std::vector<const AudioClip*> Clips(std::span<const std::string> names) const;
 
+    // The stereo place of a sound at `position`: -1 the view's left edge .. 1 its right, times kPanReach.
+    float PanAt(Vec2 position) const;
+    static constexpr float kPanReach = 0.8f;
+
 private:
     AudioSource* Make(const AudioClip* clip, Vec2 position, float volume, float pitch, bool loop, float delay);
     const AudioClip* Lookup(const std::string& clipName) const;

@@ -399,6 +399,52 @@ Buffer VentSound(Random& random) {
     return b;
 }
 
+// Rain that loops: a hiss filtered round the loop, with drops ticking on it.
+Buffer RainSound(Random& random) {
+    constexpr double kLength = 2.0;  // seconds
+    constexpr int kDrops = 70;
+    Buffer b = synth::Silence(kLength);
+    for (float& s : b) s = random.Value() * 2.0f - 1.0f;
+    synth::LowPass(b, 3200, true);
+    Buffer low = b;
+    synth::LowPass(low, 400, true);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = (b[i] - low[i]) * 0.6f;
+    for (int d = 0; d < kDrops; ++d) {
+        Noise drop;
+        drop.start = random.Range(0.0f, static_cast<float>(kLength) - 0.03f);
+        drop.length = 0.025;
+        drop.volume = random.Range(0.15f, 0.4f);
+        drop.decay = 120;
+        drop.lowpass = random.Range(2500.0f, 6000.0f);
+        drop.highpass = 900;
+        synth::Add(b, drop, random, true);
+    }
+    return b;
+}
+
+// Thunder far off: a crack and a long low rumble rolling away.
+Buffer ThunderSound(Random& random) {
+    Buffer b = synth::Silence(3.2);
+    Noise crack;
+    crack.length = 0.5;
+    crack.volume = 0.5f;
+    crack.decay = 6;
+    crack.lowpass = 1800;
+    crack.lowpassEnd = 300;
+    synth::Add(b, crack, random);
+    Noise rumble;
+    rumble.start = 0.1;
+    rumble.length = 3.0;
+    rumble.volume = 0.9f;
+    rumble.attack = 0.25f;
+    rumble.decay = 0.9f;
+    rumble.release = 0.6f;
+    rumble.lowpass = 220;
+    rumble.lowpassEnd = 90;
+    synth::Add(b, rumble, random);
+    return b;
+}
+
 Buffer UiClickSound(Random& random) {
     Buffer b = synth::Silence(0.05);
     Tone tick;
@@ -769,7 +815,8 @@ const EffectRecipe kEffects[] = {
     {sounds::Door, 0.80f, DoorSound},         {sounds::Breakable, 0.80f, BreakableSound},
     {sounds::WaterSplash, 0.70f, WaterSplashSound}, {sounds::Laser, 0.55f, LaserSound},
     {sounds::Vent, 0.45f, VentSound},         {sounds::UiClick, 0.50f, UiClickSound},
-    {sounds::Bounce, 0.60f, BounceSound},
+    {sounds::Bounce, 0.60f, BounceSound},      {sounds::Rain, 0.35f, RainSound},
+    {sounds::Thunder, 0.80f, ThunderSound},
 };
 
 }  // namespace
@@ -792,7 +839,9 @@ const std::vector<std::string>& SoundLibrary::MusicNames() {
     return names;
 }
 
-bool SoundLibrary::Loops(std::string_view name) { return name == sounds::Vent || name.substr(0, 6) == "music/"; }
+bool SoundLibrary::Loops(std::string_view name) {
+    return name == sounds::Vent || name == sounds::Rain || name.substr(0, 6) == "music/";
+}
 
 std::string SoundLibrary::MusicForWorld(int world) {
     if (world >= 1 && world <= 5) return "music/world" + std::to_string(world);

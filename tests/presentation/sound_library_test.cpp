@@ -37,7 +37,7 @@ SoundBank* SoundLibraryTest::bank_ = nullptr;
 TEST_F(SoundLibraryTest, EveryClipIsAudibleAndInRange) {
     std::vector<std::string> names = SoundLibrary::EffectNames();
     names.insert(names.end(), SoundLibrary::MusicNames().begin(), SoundLibrary::MusicNames().end());
-    ASSERT_EQ(SoundLibrary::EffectNames().size(), 19u);
+    ASSERT_EQ(SoundLibrary::EffectNames().size(), 21u);
     ASSERT_EQ(SoundLibrary::MusicNames().size(), 6u);
     EXPECT_EQ(bank_->Count(), names.size());
     for (const std::string& name : names) {
@@ -58,7 +58,8 @@ TEST_F(SoundLibraryTest, EveryClipIsAudibleAndInRange) {
         EXPECT_GT(peak, 0.3f);
         EXPECT_GT(Rms(clip->samples, 0, clip->samples.size()), 0.01f) << "more than a lone spike";
         if (!SoundLibrary::Loops(name)) {
-            EXPECT_LT(clip->Length(), 1.5f) << "effects are short";
+            // Effects are short; thunder rolls on a while, far off in the weather.
+            EXPECT_LT(clip->Length(), name == sounds::Thunder ? 3.5f : 1.5f) << "effects are short";
             EXPECT_LT(std::abs(clip->samples.front()), 1e-3f);
             EXPECT_LT(std::abs(clip->samples.back()), 1e-3f);
         }
