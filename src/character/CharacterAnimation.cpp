@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Preferences.h"
 #include "platform/Registry.h"
 #include "platform/Render.h"
@@ -28,6 +29,7 @@ constexpr float kTrySkinDelay = 3.5f;  // seconds into the level
 constexpr int kFirstEffectSkin = 10;
 constexpr int kLastOfferedSkin = 16;
 constexpr int kCircleSkin = 9;
+constexpr int kDashBurst = 14;  // particles of each dash system when a dash starts
 constexpr int kFirstLayoutSkin = 5;
 // Blinks: closed this long, every so many seconds (drawn from the look's own source).
 constexpr float kBlinkTime = 0.14f;               // seconds
@@ -224,6 +226,7 @@ void CharacterAnimation::OnPhysicsStep() {
                 update = 0;
                 SetFrame(askedFrame_);
             }
+            if (askedFrame_.rfind("Dash", 0) == 0) BurstDashParticles();
         }
         const std::string_view sprite = behaviour_->CurrentSprite();
         if (sprite != askedSprite_) SetSprite(std::string(sprite));
@@ -266,6 +269,12 @@ void CharacterAnimation::BendyUpdate(float dt) {
     }
     update = 0;
     SetFrame(_transitionFrame);
+}
+
+void CharacterAnimation::BurstDashParticles() {
+    // A puff of the body's colours where the dash starts.
+    for (Object* o : {CharacterDrawer->MainDashParticleSystem.get(), CharacterDrawer->AccentDashParticleSystem.get()})
+        if (auto* particles = o ? o->GetComponent<ParticleSystem>() : nullptr) particles->Emit(kDashBurst);
 }
 
 // ---- eyes ----

@@ -98,6 +98,7 @@ private:
     // does not fit, so that all of it lies inside the drawn body.
     void KeepInsideBody(Vec3& p, Vec3& scale, size_t eye) const;
     float BlinkFactor() const;
+    void BurstDashParticles();
     Sequence CheckTrySkin();
 
     CharacterBehaviour* behaviour_ = nullptr;
