@@ -89,11 +89,11 @@ def build():
         # The heads-up display: caption, essence row, pause and hint buttons.
         object_layer(6, "Interface", [point("HUD", "HUD", 0, 0)]),
     ]
-    # Dressing in the swamp's palette (the level plays the second world's music).
-    dressing = level_dressing.backdrop(_objects, 2, FLOOR)
-    dressing += level_dressing.flowers(_objects, 2, [(250, FLOOR), (290, FLOOR), (1100, FLOOR), (1750, FLOOR),
+    # Dressing in the palette its sky and ground take (the first world's: it is no world scene).
+    dressing = level_dressing.backdrop(_objects, 1, FLOOR)
+    dressing += level_dressing.flowers(_objects, 1, [(250, FLOOR), (290, FLOOR), (1100, FLOOR), (1750, FLOOR),
                                                      (1800, FLOOR), (2400, LEDGE), (3300, FLOOR), (3350, FLOOR)])
-    dressing += level_dressing.stones(_objects, 2, [(480, FLOOR), (1900, FLOOR), (3500, FLOOR)])
+    dressing += level_dressing.stones(_objects, 1, [(480, FLOOR), (1900, FLOOR), (3500, FLOOR)])
     layers.append(object_layer(len(layers) + 1, "Dressing", dressing))
     level_dressing.camera_view(markers[0])
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
