@@ -22,12 +22,16 @@ constexpr float kUnitsPerRay = 15;
 // Below this a passenger counts as having gone the whole way (rounding of
 // the ray distances).
 constexpr float kGiveWayTolerance = 0.01f;
+// Colliders near a moving platform that one look along its path finds, at most, usually.
+constexpr size_t kNearbyRoom = 8;
 
 }  // namespace
 
 void Platform::OnCreate() {
     _collider = GetComponent<Collider>();
     _playerMask = Layers::Mask({"Player"});
+    // What a moving platform meets along its path, found during play.
+    _nearby.reserve(kNearbyRoom);
 }
 
 void Platform::OnFirstFrame() {

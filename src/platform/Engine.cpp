@@ -215,6 +215,13 @@ Object* Engine::Instantiate(const std::string& prefab, Vec3 position, Object* pa
     return result.value();
 }
 
+Object* Engine::InstantiateFromPool(const std::string& prefab, Vec3 position) {
+    if (Object* rested = scene_->TakePooled(prefab, position)) return rested;
+    Object* made = Instantiate(prefab, position);
+    if (made) scene_->MakePooled(*made, prefab, position);
+    return made;
+}
+
 void Engine::Step(float dt) {
     if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     const uint64_t frame = time_.frameCount;

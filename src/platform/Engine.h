@@ -120,6 +120,10 @@ public:
     const std::string& CurrentScenePath() const { return currentScenePath_; }
     // An object tree from assets/prefabs/NAME.json; null (with a log line) on error.
     Object* Instantiate(const std::string& prefab, Vec3 position, Object* parent = nullptr);
+    // The same at the top level, from the prefab's pool (Scene::TakePooled):
+    // for what play makes again and again (bursts, puffs), so that making one
+    // allocates nothing once the pool has grown. Destroying it puts it back.
+    Object* InstantiateFromPool(const std::string& prefab, Vec3 position);
 
     // One frame of `dt` seconds (headless runs pass 1/60): input (devices in
     // a window, then the attached script), then the frame.

@@ -35,6 +35,12 @@ public:
             if (handlers_[i].token != 0) handlers_[i].handler(args...);
         if (--depth_ == 0) Compact();
     }
+    // Room for `n` handlers made now (at load), so that subscribing during
+    // play allocates nothing.
+    void Reserve(size_t n) {
+        handlers_.reserve(n);
+        pending_.reserve(n);
+    }
     size_t Count() const {
         size_t n = 0;
         for (const auto& entry : handlers_) n += entry.token != 0;

@@ -23,6 +23,7 @@ class Collider;
 class StateDump;
 class Engine;
 struct Time;
+struct PooledTree;
 
 // A weak reference to an object or component: null once it is destroyed
 // (destruction requested counts, even before the end of the frame).
@@ -180,6 +181,7 @@ private:
     bool keepAcrossLoads_ = false;
     bool cosmetic_ = false;
     uint64_t id_;
+    PooledTree* pooled_ = nullptr;  // the pool's record of the tree this object belongs to
     Transform transform_;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

@@ -4,17 +4,50 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Sequence.h"
 
 namespace sq {
+
+// What a pool keeps of one tree: its objects and how they were made, and,
+// while the tree rests, the objects themselves.
+struct PooledTree {
+    struct Pose {
+        Vec3 position;  // the root's: its offset from where it was made
+        float rotation = 0;
+        Vec3 scale;
+        bool active = true;
+    };
+    size_t pool = 0;
+    std::vector<Object*> objects;  // root first, in creation order
+    std::vector<Pose> poses;
+    std::vector<std::unique_ptr<Object>> resting;
+};
+
+namespace {
+// A pool holds at most this many trees, live and resting: enough for every
+// burst one screen shows at once; a level that makes more gets ordinary ones.
+constexpr size_t kMostPooledTrees = 64;
+}  // namespace
 
 Scene::Scene(Engine& engine) : engine_(engine) {}
 
 Scene::~Scene() {
     // Disable and destroy everything, children before nothing else depends on them.
+    tearingDown_ = true;
     for (auto& object : objects_)
         if (!object->destroyed_) DestroyNow(object.get());
+    for (auto& tree : pooledTrees_)
+        for (auto& object : tree->resting) DestroyNow(object.get());
     components_.clear();
     objects_.clear();
+    pooledTrees_.clear();
+}
+
+void Scene::Walk(Object* root) {
+    const size_t first = walk_.size();
+    walk_.push_back(root);
+    for (size_t i = first; i < walk_.size(); ++i)
+        for (Object* child : walk_[i]->children_) walk_.push_back(child);
 }
 
 Object* Scene::CreateObject(std::string name, Object* parent) {
@@ -99,11 +132,13 @@ void Scene::DeliverDisable(Component* c) {
 
 void Scene::ActivationChanged(Object* object, bool nowActive) {
     ++changes_;
-    // The object and every descendant whose own flag lets it follow.
-    std::vector<Object*> stack{object};
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
+    // The object and every descendant whose own flag lets it follow. The
+    // walk's stack is the top of walk_: the calls made below may nest.
+    const size_t base = walk_.size();
+    walk_.push_back(object);
+    while (walk_.size() > base) {
+        Object* o = walk_.back();
+        walk_.pop_back();
         if (o->destroyed_) continue;
         if (o != object && !o->active_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -120,7 +155,7 @@ void Scene::ActivationChanged(Object* object, bool nowActive) {
                 DeliverDisable(c);
             }
         }
-        for (Object* child : o->children_) stack.push_back(child);
+        for (Object* child : o->children_) walk_.push_back(child);
     }
 }
 
@@ -136,14 +171,18 @@ void Scene::ComponentEnabledChanged(Component* c) {
 void Scene::Destroy(Object* object) {
     ++changes_;
     if (!object || object->destroyed_) return;
-    std::vector<Object*> stack{object};
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
+    // A part of a pooled tree destroyed on its own: the tree is no longer
+    // what its pool hands out.
+    if (object->pooled_ && object != object->pooled_->objects.front()) LeavePool(*object->pooled_);
+    const size_t base = walk_.size();
+    walk_.push_back(object);
+    while (walk_.size() > base) {
+        Object* o = walk_.back();
+        walk_.pop_back();
         o->destroyed_ = true;
         *o->life_ = false;
         for (auto& c : o->components_) *c->life_ = false;
-        for (Object* child : o->children_) stack.push_back(child);
+        for (Object* child : o->children_) walk_.push_back(child);
     }
     hasPendingDestroy_ = true;
 }
@@ -163,23 +202,38 @@ void Scene::DestroyImmediate(Object* object) {
     DestroyNow(object);
 }
 
+bool Scene::Rests(const Object* object) const { return object->pooled_ && !tearingDown_; }
+
 // Delivers the disable/destroy calls and unhooks the object from its parent;
 // memory is freed by FlushDestroyed, so loops over the scene never see a
-// dangling pointer.
+// dangling pointer. A pooled tree gets its disable calls only and stays
+// whole, ready to rest.
 void Scene::DestroyNow(Object* object) {
     ++changes_;
-    std::vector<Object*> order;
-    std::vector<Object*> stack{object};
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        order.push_back(o);
-        for (Object* child : o->children_) stack.push_back(child);
+    // The objects in the order of a depth-first walk that takes the last
+    // child first, gathered before any call is made; calls made below may
+    // destroy more, on top of walk_.
+    const size_t base = walk_.size();
+    walkStack_.push_back(object);
+    while (!walkStack_.empty()) {
+        Object* o = walkStack_.back();
+        walkStack_.pop_back();
+        walk_.push_back(o);
+        for (Object* child : o->children_) walkStack_.push_back(child);
     }
-    for (Object* o : order) {
+    const size_t last = walk_.size();
+    for (size_t i = base; i < last; ++i) {
+        Object* o = walk_[i];
         o->destroyed_ = true;
         *o->life_ = false;
+        const bool rests = Rests(o);
         for (auto& c : o->components_) {
+            if (rests) {
+                if (c->created_) DeliverDisable(c.get());
+                engine_.GetSequences().StopAll(*c);
+                *c->life_ = false;
+                continue;
+            }
             if (c->created_ && !c->destroyedDelivered_) {
                 c->destroyedDelivered_ = true;
                 DeliverDisable(c.get());
@@ -189,7 +243,8 @@ void Scene::DestroyNow(Object* object) {
             *c->life_ = false;
         }
     }
-    if (object->parent_) {
+    walk_.resize(base);
+    if (object->parent_ && !Rests(object)) {
         std::erase(object->parent_->children_, object);
         object->parent_ = nullptr;
     }
@@ -219,14 +274,117 @@ void Scene::FlushDestroyed() {
     for (auto& o : objects_)
         if (!o->destroyed_)
             std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-    // Children go before parents are freed: detach every destroyed object first.
+    // Children go before parents are freed: detach every destroyed object
+    // first (a resting tree keeps its own).
     for (auto& o : objects_)
-        if (o->destroyed_ && o->parent_) {
+        if (o->destroyed_ && o->parent_ && !Rests(o.get())) {
             std::erase(o->parent_->children_, o.get());
             o->parent_ = nullptr;
         }
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+    for (auto& o : objects_)
+        if (o->destroyed_ && Rests(o.get())) {
+            PooledTree& tree = *o->pooled_;
+            tree.resting.push_back(std::move(o));
+            if (tree.resting.size() == tree.objects.size()) resting_[tree.pool].push_back(&tree);
+        }
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o || o->destroyed_; });
     if (hasPendingDestroy_) FlushDestroyed();
+}
+
+size_t Scene::PoolIndex(std::string_view pool) {
+    for (size_t i = 0; i < poolNames_.size(); ++i)
+        if (poolNames_[i] == pool) return i;
+    poolNames_.emplace_back(pool);
+    resting_.emplace_back();
+    poolTrees_.push_back(0);
+    return poolNames_.size() - 1;
+}
+
+size_t Scene::Resting(std::string_view pool) const {
+    for (size_t i = 0; i < poolNames_.size(); ++i)
+        if (poolNames_[i] == pool) return resting_[i].size();
+    return 0;
+}
+
+bool Scene::MakePooled(Object& root, std::string_view pool, Vec3 madeAt) {
+    if (root.parent_ || root.destroyed_ || root.pooled_) return false;
+    const size_t index = PoolIndex(pool);
+    if (poolTrees_[index] >= kMostPooledTrees) return false;
+    auto tree = std::make_unique<PooledTree>();
+    tree->pool = index;
+    const size_t base = walk_.size();
+    Walk(&root);
+    tree->objects.assign(walk_.begin() + static_cast<std::ptrdiff_t>(base), walk_.end());
+    walk_.resize(base);
+    // Creation order, which ids follow: the order a new tree is made in.
+    std::sort(tree->objects.begin(), tree->objects.end(), [](const Object* a, const Object* b) { return a->id_ < b->id_; });
+    for (Object* o : tree->objects) {
+        const Transform& t = o->transform_;
+        tree->poses.push_back({t.LocalPosition() - (o == &root ? madeAt : Vec3{}), t.LocalRotation(), t.LocalScale(),
+                               o->active_});
+        o->pooled_ = tree.get();
+    }
+    tree->resting.reserve(tree->objects.size());
+    ++poolTrees_[index];
+    pooledTrees_.push_back(std::move(tree));
+    return true;
+}
+
+void Scene::LeavePool(PooledTree& tree) {
+    if (!tree.resting.empty()) return;  // a resting tree is not in the scene to be taken apart
+    for (Object* o : tree.objects)
+        if (o->pooled_ == &tree) o->pooled_ = nullptr;
+    --poolTrees_[tree.pool];
+    std::erase_if(pooledTrees_, [&](const std::unique_ptr<PooledTree>& t) { return t.get() == &tree; });
+}
+
+Object* Scene::TakePooled(std::string_view pool, Vec3 position) {
+    const size_t index = PoolIndex(pool);
+    if (resting_[index].empty()) return nullptr;
+    PooledTree& tree = *resting_[index].back();
+    resting_[index].pop_back();
+    ++changes_;
+    // Back into the scene's order in creation order, with new ids, as a tree
+    // made now would be.
+    for (Object* o : tree.objects) {
+        for (auto& r : tree.resting)
+            if (r.get() == o) objects_.push_back(std::move(r));
+        o->destroyed_ = false;
+        *o->life_ = true;
+        o->id_ = nextId_++;
+        for (auto& c : o->components_) {
+            c->destroyed_ = false;
+            c->started_ = false;
+            *c->life_ = true;
+            components_.push_back(c.get());
+            if (!(c->unusedCalls_ & Component::kFrameCall)) frameCalls_.push_back(c.get());
+            if (!(c->unusedCalls_ & Component::kAfterFrameCall)) afterFrameCalls_.push_back(c.get());
+            if (!(c->unusedCalls_ & Component::kPhysicsStepCall)) physicsStepCalls_.push_back(c.get());
+            unstarted_.push_back(c.get());
+        }
+    }
+    tree.resting.clear();
+    for (size_t i = 0; i < tree.objects.size(); ++i) {
+        Object* o = tree.objects[i];
+        const PooledTree::Pose& pose = tree.poses[i];
+        o->active_ = pose.active;
+        o->transform_.SetLocalPosition(i == 0 ? position + pose.position : pose.position);
+        o->transform_.SetLocalRotation(pose.rotation);
+        o->transform_.SetLocalScale(pose.scale);
+    }
+    for (Object* o : tree.objects) {
+        if (!o->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->IsDestroyed()) continue;
+            if (!c->created_) {
+                c->created_ = true;
+                c->OnCreate();
+            }
+            if (c->enabled_ && !c->IsDestroyed() && o->ActiveInHierarchy()) DeliverEnable(c);
+        }
+    }
+    return tree.objects.front();
 }
 
 void Scene::Clear() {

@@ -39,6 +39,31 @@ public:
     // Destroyed now, with OnDisable/OnDestroy calls.
     void DestroyImmediate(Object* object);
 
+    // ---- pooled objects ----
+    // Objects made again and again during play (effects) come from pools, so
+    // that making one allocates nothing once its pool holds enough. A pooled
+    // tree is destroyed as any other (Destroy; it goes at the end of the
+    // frame) but rests in its pool instead of being freed: its components get
+    // OnDisable, not OnDestroy, and it leaves every list the scene keeps, so
+    // finds, frame calls and the state dump never see it. Taken again it
+    // comes back as a new one would: a new id, last in the scene's order,
+    // the transforms and active flags it was made with, OnEnable at once and
+    // OnFirstFrame on the next frame. Its components keep their fields and
+    // their state, so a pooled prefab's components must start over in
+    // OnEnable or OnFirstFrame; references to it read null while it rests and
+    // live again when it is back, so keep none. Destroying a part of the
+    // tree on its own takes the whole tree out of its pool.
+    //
+    // A resting tree of `pool`, made live at `position` (its root's offset
+    // from where it was first made is kept); null when none rests.
+    Object* TakePooled(std::string_view pool, Vec3 position);
+    // Puts `root` (a top-level object just made at `madeAt`, with its
+    // descendants) in `pool`; false when the pool already has its most trees,
+    // and then the tree stays an ordinary one.
+    bool MakePooled(Object& root, std::string_view pool, Vec3 madeAt);
+    // Trees of `pool` resting now (for tests and tools).
+    size_t Resting(std::string_view pool) const;
+
     template <class T> T* FindFirst(bool includeInactive = false) const;
     template <class T> void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
     Object* FindObject(std::string_view name) const;  // first active object with that name
@@ -105,6 +130,15 @@ private:
     void DeliverEnable(Component* c);
     void DeliverDisable(Component* c);
     void DestroyNow(Object* object);
+    // The object and its descendants, parents first, appended to walk_.
+    // walk_ is the scratch of every walk over a tree: a walk that makes
+    // component calls keeps to its own top part of it (those calls may walk
+    // too), so walking allocates nothing once it has grown.
+    void Walk(Object* root);
+    bool Rests(const Object* object) const;
+    void PutToRest(PooledTree& tree);
+    void LeavePool(PooledTree& tree);
+    size_t PoolIndex(std::string_view pool);
     // Runs `fn` on the live, started components of `list`; those whose
     // empty default of `call` ran leave the list afterwards.
     template <class Fn> void ForLive(std::vector<Component*>& list, uint8_t call, Fn&& fn);
@@ -127,6 +161,14 @@ private:
     std::vector<Component*> pendingCreate_;
     bool hasPendingDestroy_ = false;
     uint64_t changes_ = 0;
+    std::vector<Object*> walk_;
+    std::vector<Object*> walkStack_;
+    // Pools by name; every pooled tree, live or resting, and those resting by pool.
+    std::vector<std::string> poolNames_;
+    std::vector<std::unique_ptr<PooledTree>> pooledTrees_;
+    std::vector<std::vector<PooledTree*>> resting_;
+    std::vector<size_t> poolTrees_;
+    bool tearingDown_ = false;
     Services services_;
 };
 

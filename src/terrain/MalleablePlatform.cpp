@@ -33,6 +33,8 @@ constexpr float kCornerInset = 3;
 constexpr float kCornerRayLength = 6;
 // The drawn blob keeps clear of a side wall by this much beyond the impression.
 constexpr float kSideImpressClearance = 6;
+// Dent bursts following one platform's points at once, usually (each lives half a second).
+constexpr size_t kBurstsFollowingRoom = 4;
 
 const EnumNames& DeformationStateNames() {
     static const EnumNames names = {{"DEFORM", 0}, {"IMPRESS", 1}, {"SLEEP", 2}, {"FEEDBACK", 3}, {"REFORM", 4}};
@@ -69,6 +71,8 @@ void MalleablePlatform::OnCreate() {
     _innerVMeshRenderer = FillRendererOfChild(GetObject(), 0, "VerticalFill");
     _innerHMeshRenderer = FillRendererOfChild(GetObject(), 1, "HorizontalFill");
     _platformlayerMask = Layers::Mask({"Platform"});
+    // The bursts of dents follow the points they came from.
+    OnUpdatePlatformEvent.Reserve(kBurstsFollowingRoom);
     _playerlayerMask = Layers::Mask({"Player"});
     _impressVerts = [this](int v, Vec3 d, Vec3 m, COLLISIONSIDE s) { ImpressVerts(v, d, m, s); };
     PlatformContactVolume::AttachTo(*this);
@@ -263,7 +267,7 @@ void MalleablePlatform::ImpressVerts(int vert, Vec3 forceDirection, Vec3 midPoin
 
 void MalleablePlatform::DeformParticles(COLLISIONSIDE objSide, Vec3 pos, DeformPoint* dP) {
     if (DashIntoImpactParticles.empty()) return;
-    Object* effect = GetEngine().Instantiate(DashIntoImpactParticles, pos);
+    Object* effect = GetEngine().InstantiateFromPool(DashIntoImpactParticles, pos);
     if (!effect) return;
     // The burst flies away from the platform, toward the side the blob came from.
     float angle = 0;

@@ -26,6 +26,8 @@ void UpdateParticlePostionHelper::Detach() {
     _attachedDeformPoint = nullptr;
 }
 
+void UpdateParticlePostionHelper::OnDisable() { Detach(); }
+
 void UpdateParticlePostionHelper::OnDestroy() { Detach(); }
 
 }  // namespace sq

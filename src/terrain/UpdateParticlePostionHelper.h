@@ -11,6 +11,8 @@ class MalleablePlatform;
 class UpdateParticlePostionHelper : public Component {
 public:
     void Attach(MalleablePlatform& platform, DeformPoint* point);
+    // A burst that ends (or rests in its pool) follows nothing.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
