@@ -42,6 +42,11 @@ public:
     // platform's contact volume lying on its own platform for ever costs
     // nothing). Asked when either shape changes; null: every collider.
     bool (*meetsOnly)(const Collider& other) = nullptr;
+    // Set by code too: of the pairs it meets, those whose stays matter (the
+    // others still get enter and leave). A reset beam lying over a settled
+    // platform hears of it coming and going, and spends nothing on it while
+    // it stays. Asked when either shape changes, as meetsOnly; null: all.
+    bool (*staysOnly)(const Collider& other) = nullptr;
 
     ~Collider() override;
 

@@ -44,6 +44,7 @@ struct Physics::Impl {
         Weak<Collider> trigger;
         Weak<Collider> other;
         bool announced = false;  // Enter was delivered, so a Leave is owed
+        bool stays = true;       // both sides' staysOnly let its stays through
     };
 
     struct Event {
@@ -144,6 +145,8 @@ struct Physics::Impl {
         contact.key = (uint64_t{trigger->serial_} << 32) | other->serial_;
         contact.trigger = Weak<Collider>(trigger);
         contact.other = Weak<Collider>(other);
+        contact.stays = (!trigger->staysOnly || trigger->staysOnly(*other)) &&
+                        (!other->isTrigger || !other->staysOnly || other->staysOnly(*trigger));
         current.push_back(std::move(contact));
     }
 
@@ -521,8 +524,9 @@ void Physics::Step(Scene& /*scene*/) {
             Impl::Contact& still = m.current[j];
             still.announced = m.contacts[i].announced;
             // An Enter skipped last step (a side was switched off mid-dispatch) is retried.
-            m.events.push_back({still.announced ? Impl::EventKind::Stay : Impl::EventKind::Enter, still.key, j,
-                                still.trigger, still.other});
+            if (!still.announced || still.stays)
+                m.events.push_back({still.announced ? Impl::EventKind::Stay : Impl::EventKind::Enter, still.key, j,
+                                    still.trigger, still.other});
             ++i;
             ++j;
         }

@@ -56,12 +56,15 @@ namespace {
 bool BeamMeets(const Collider& other) {
     return TerrainPlayer::IsPlayer(other.GetScene(), other) || other.GetObject().CompareTag("DeformablePlatform");
 }
+// While a blob stays in the beam it is unsquashed; a platform's staying asks nothing of it.
+bool BeamStaysWith(const Collider& other) { return TerrainPlayer::IsPlayer(other.GetScene(), other); }
 }  // namespace
 
 void ResetShapeField::SetUpRays() {
     _collider = GetComponent<BoxCollider>();
     if (_collider && _collider->meetsOnly != &BeamMeets) {
         _collider->meetsOnly = &BeamMeets;
+        _collider->staysOnly = &BeamStaysWith;
         _collider->ShapeChanged();
     }
     const Vec3 up = GetTransform().Up();
