@@ -50,6 +50,12 @@ public:
     }
 
     bool HasState() const { return current_ != kNone; }
+    // Whether the current state has an update to run.
+    bool Updates() const { return current_ != kNone && states_[static_cast<size_t>(current_)].onUpdate; }
+
+    // Called on entering any state, before its start: an owner that sleeps
+    // through a state without an update wakes here.
+    Callback onEnter;
 
     // The label last changed to (the enumeration's zero value before that).
     L CurrentState{};
@@ -81,6 +87,7 @@ private:
         }
         current_ = found;
         CurrentState = label;
+        if (onEnter) onEnter();
         Run(states_[static_cast<size_t>(current_)].onStart);
     }
 

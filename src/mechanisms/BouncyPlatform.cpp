@@ -39,7 +39,7 @@ void BouncyPlatform::CreateMesh() {
 }
 
 void BouncyPlatform::OnFrame() {
-    Platform::OnFrame();
+    MoveWithVelocity();
     const SpringParameters spring = Spring::Parameters(Frequency, PercentageDecay, TimeDecay);
     const float dt = DeltaTime();
     for (AnimationPoint& c : _corners)

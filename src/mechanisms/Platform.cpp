@@ -53,6 +53,14 @@ void Platform::LookUpPause() {
 }
 
 void Platform::OnFrame() {
+    if (!MovingPlatform) {
+        SleepCalls(kFrameCall);
+        return;
+    }
+    MoveWithVelocity();
+}
+
+void Platform::MoveWithVelocity() {
     if (!MovingPlatform) return;
     if (!_pauseLookedUp) LookUpPause();
     if (MovementPaused()) return;

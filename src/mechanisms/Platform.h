@@ -30,7 +30,9 @@ class Platform : public Component, public ICollision {
 public:
     // ---- designer fields ----
     PlatformType Type = PlatformType::HARD;  // how the blob reacts to it
-    bool MovingPlatform = false;             // moves by Velocity every frame, carrying a passenger
+    // Moves by Velocity every frame, carrying a passenger. Set before the
+    // first frame: a still platform's frame call sleeps from its first frame.
+    bool MovingPlatform = false;
     uint32_t ObstacleLayers = 0;             // layers that would block its own movement (a list of names)
     Vec3 Velocity{};                         // units/s
 
@@ -44,6 +46,8 @@ public:
     // ---- engine calls ----
     void OnCreate() override;
     void OnFirstFrame() override;
+    // A still platform has nothing to do each frame and sleeps; a kind with
+    // its own frame work calls MoveWithVelocity rather than this.
     void OnFrame() override;
 
     // ---- ICollision ----
@@ -74,6 +78,8 @@ public:
     static Platform* Of(const Collider* collider);
 
 protected:
+    // The frame's movement of a moving platform (nothing for a still one).
+    void MoveWithVelocity();
     // Runs the edge tests with the platform's own object off the searched
     // layers (so rays that start inside it never stop on it).
     template <class Fn>

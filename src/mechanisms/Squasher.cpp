@@ -60,7 +60,7 @@ void Squasher::OnFirstFrame() {
 void Squasher::OnFrame() {
     if (MovementPaused()) return;
     _stateMachine.Update();
-    Platform::OnFrame();
+    MoveWithVelocity();
 }
 
 void Squasher::Reset() {

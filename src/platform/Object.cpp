@@ -244,6 +244,14 @@ const Time& Component::GetTime() const { return GetEngine().GetTime(); }
 
 float Component::DeltaTime() const { return GetTime().deltaTime; }
 
+void Component::SleepCalls(uint8_t calls) {
+    sleepingCalls_ |= calls & (kFrameCall | kAfterFrameCall | kPhysicsStepCall);
+}
+
+void Component::WakeCalls(uint8_t calls) {
+    if (object_) object_->GetScene().WakeCalls(this, calls);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;

@@ -246,6 +246,18 @@ public:
     // The repeating calls whose empty default ran: the engine skips them from then on.
     uint8_t UnusedCalls() const { return unusedCalls_; }
 
+    // ---- sleeping ----
+    // A settled component leaves the repeating calls it has no use for now
+    // (bits of Call: frame, after-frame, physics step) and costs nothing
+    // per frame until it wakes. Waking puts it back in creation order, so
+    // whether it slept never changes the order of calls: one woken during a
+    // pass of its call gets it in that pass when it comes after the caller,
+    // as it would have awake. Sleep only while the call would do nothing,
+    // and wake from whatever gives it work again.
+    void SleepCalls(uint8_t calls);
+    void WakeCalls(uint8_t calls);
+    uint8_t SleepingCalls() const { return sleepingCalls_; }
+
 private:
     friend class Object;
     friend class Scene;
@@ -257,7 +269,10 @@ private:
     virtual void OnPhysicsStep() { unusedCalls_ |= kPhysicsStepCall; }
 
     Object* object_ = nullptr;
+    uint64_t order_ = 0;  // creation order, which the call lists keep
     uint8_t unusedCalls_ = 0;
+    uint8_t sleepingCalls_ = 0;
+    uint8_t listedCalls_ = 0;  // the repeating call lists it is in
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

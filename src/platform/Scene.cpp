@@ -61,6 +61,8 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
 
 void Scene::ComponentAdded(Component* component) {
     ++changes_;
+    component->order_ = nextOrder_++;
+    component->listedCalls_ = Component::kFrameCall | Component::kAfterFrameCall | Component::kPhysicsStepCall;
     components_.push_back(component);
     frameCalls_.push_back(component);
     afterFrameCalls_.push_back(component);
@@ -356,10 +358,17 @@ Object* Scene::TakePooled(std::string_view pool, Vec3 position) {
             c->destroyed_ = false;
             c->started_ = false;
             *c->life_ = true;
+            c->order_ = nextOrder_++;
+            c->sleepingCalls_ = 0;
+            c->listedCalls_ = 0;
             components_.push_back(c.get());
-            if (!(c->unusedCalls_ & Component::kFrameCall)) frameCalls_.push_back(c.get());
-            if (!(c->unusedCalls_ & Component::kAfterFrameCall)) afterFrameCalls_.push_back(c.get());
-            if (!(c->unusedCalls_ & Component::kPhysicsStepCall)) physicsStepCalls_.push_back(c.get());
+            for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCalls_},
+                                      std::pair{Component::kAfterFrameCall, &afterFrameCalls_},
+                                      std::pair{Component::kPhysicsStepCall, &physicsStepCalls_}})
+                if (!(c->unusedCalls_ & call)) {
+                    list->push_back(c.get());
+                    c->listedCalls_ |= call;
+                }
             unstarted_.push_back(c.get());
         }
     }
@@ -400,15 +409,42 @@ void Scene::Clear() {
 template <class Fn>
 void Scene::ForLive(std::vector<Component*>& list, uint8_t call, Fn&& fn) {
     // Index loop: components added during the calls are appended and skipped
-    // until they have had their first frame.
-    bool unused = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c->started_ || !c->IsActiveAndEnabled()) continue;
-        fn(c);
-        unused |= (c->unusedCalls_ & call) != 0;
+    // until they have had their first frame; one woken into the list moves
+    // the index along when it goes in before it.
+    ListWalk walk{&list, 0};
+    ListWalk* outer = walking_;
+    walking_ = &walk;
+    bool leaving = false;
+    for (; walk.index < list.size(); ++walk.index) {
+        Component* c = list[walk.index];
+        if (c->started_ && !(c->sleepingCalls_ & call) && c->IsActiveAndEnabled()) fn(c);
+        leaving |= ((c->unusedCalls_ | c->sleepingCalls_) & call) != 0;
     }
-    if (unused) std::erase_if(list, [call](Component* c) { return (c->unusedCalls_ & call) != 0; });
+    walking_ = outer;
+    if (leaving)
+        std::erase_if(list, [call](Component* c) {
+            if (!((c->unusedCalls_ | c->sleepingCalls_) & call)) return false;
+            c->listedCalls_ &= static_cast<uint8_t>(~call);
+            return true;
+        });
+}
+
+void Scene::WakeCalls(Component* c, uint8_t calls) {
+    calls &= c->sleepingCalls_;
+    if (!calls) return;
+    c->sleepingCalls_ &= static_cast<uint8_t>(~calls);
+    if (c->IsDestroyed()) return;
+    for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCalls_},
+                              std::pair{Component::kAfterFrameCall, &afterFrameCalls_},
+                              std::pair{Component::kPhysicsStepCall, &physicsStepCalls_}}) {
+        if (!(calls & call) || (c->listedCalls_ & call) || (c->unusedCalls_ & call)) continue;
+        const auto at = std::lower_bound(list->begin(), list->end(), c,
+                                         [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+        const size_t index = static_cast<size_t>(at - list->begin());
+        list->insert(at, c);
+        c->listedCalls_ |= call;
+        if (walking_ && walking_->list == list && index <= walking_->index) ++walking_->index;
+    }
 }
 
 void Scene::RunFirstFrames() {

@@ -119,6 +119,7 @@ public:
     void ComponentAdded(Component* component);
     void ActivationChanged(Object* object, bool nowActive);
     void ComponentEnabledChanged(Component* component);
+    void WakeCalls(Component* component, uint8_t calls);
 
 private:
     template <class T> Component* FindFirstComponent(bool includeInactive) const;
@@ -161,6 +162,14 @@ private:
     std::vector<Component*> pendingCreate_;
     bool hasPendingDestroy_ = false;
     uint64_t changes_ = 0;
+    uint64_t nextOrder_ = 1;
+    // The call list being walked and where, so that a component woken into
+    // it during the walk is neither called twice nor skipped.
+    struct ListWalk {
+        std::vector<Component*>* list = nullptr;
+        size_t index = 0;
+    };
+    ListWalk* walking_ = nullptr;
     std::vector<Object*> walk_;
     std::vector<Object*> walkStack_;
     // Pools by name; every pooled tree, live or resting, and those resting by pool.

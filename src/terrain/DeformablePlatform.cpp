@@ -89,14 +89,6 @@ void DeformablePlatform::OnDestroy() {
     _sceneFlow.reset();
 }
 
-void DeformablePlatform::OnFrame() {
-    // The fills wear the band's look, tint included. (They were given the
-    // band's material when the meshes were built; the tint is what changes.)
-    if (_meshRenderer)
-        for (MeshRenderer* fill : {_innerVMeshRenderer, _innerHMeshRenderer})
-            if (fill) fill->color = _meshRenderer->color;
-}
-
 void DeformablePlatform::OnSleepStart() {
     MalleablePlatform::OnSleepStart();
     if (_highlighter) _highlighter->UpdatePoints();

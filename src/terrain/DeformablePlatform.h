@@ -42,7 +42,6 @@ public:
     // ---- engine calls ----
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnFrame() override;
     void OnDestroy() override;
 
     // ---- operations ----

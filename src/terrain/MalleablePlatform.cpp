@@ -64,6 +64,7 @@ MeshRenderer* FillRendererOfChild(Object& owner, int childIndex, const char* nam
 
 void MalleablePlatform::OnCreate() {
     Platform::OnCreate();
+    _stateMachine.onEnter = [this] { WakeCalls(kPhysicsStepCall); };
     _rayArray = {};
     _impressionInfo = CollisionSideInfo(IndexPoint2D(0, 0), Vec3{}, COLLISIONSIDE::UNKNOWN);
     CreatePlatform();
@@ -85,7 +86,12 @@ void MalleablePlatform::OnFirstFrame() {
     CreateMesh();
 }
 
-void MalleablePlatform::OnPhysicsStep() { _stateMachine.Update(); }
+void MalleablePlatform::OnPhysicsStep() {
+    _stateMachine.Update();
+    // In a state with no step (asleep) there is nothing to do until a dent,
+    // a beam or a pulse changes the state, which wakes it.
+    if (!_stateMachine.Updates()) SleepCalls(kPhysicsStepCall);
+}
 
 void MalleablePlatform::OnTransformChanged() {
     // The points live in world space: a platform carried along (a moving

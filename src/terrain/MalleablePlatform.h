@@ -57,6 +57,9 @@ public:
     // ---- engine calls ----
     void OnCreate() override;
     void OnFirstFrame() override;
+    // Soft terrain is not moved by Velocity (its points are its movement),
+    // so its frame call sleeps at once.
+    void OnFrame() override { SleepCalls(kFrameCall); }
     void OnPhysicsStep() override;
     void OnTransformChanged() override;
     // The blob's contacts: its own trigger volume meeting this platform, or

@@ -18,14 +18,6 @@ void NonSquashPlatform::OnCreate() {
     _stateMachine.ChangeState(DeformationState::SLEEP);
 }
 
-void NonSquashPlatform::OnFrame() {
-    // The fills wear the band's look, tint included. (They were given the
-    // band's material when the meshes were built; the tint is what changes.)
-    if (_meshRenderer)
-        for (MeshRenderer* fill : {_innerVMeshRenderer, _innerHMeshRenderer})
-            if (fill) fill->color = _meshRenderer->color;
-}
-
 void NonSquashPlatform::PlayDashIntoParticles(COLLISIONSIDE objSide, Vec3 midPoint) {
     Vec3 mid = midPoint;
     const IndexPoint2D i =

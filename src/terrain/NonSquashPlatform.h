@@ -9,7 +9,6 @@ class NonSquashPlatform : public MalleablePlatform {
 public:
     // ---- engine calls ----
     void OnCreate() override;
-    void OnFrame() override;
 
     // ---- operations ----
     // Effect where a dash struck: the contact centre on the side facing the blob.

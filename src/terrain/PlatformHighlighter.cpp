@@ -22,7 +22,12 @@ void PlatformHighlighter::OnFrame() {
     // grid and found its corners.
     if (!_initialized) Initialize();
     if (!_initialized) return;
-    if (_platform->CurrentState() != DeformationState::SLEEP && _intensity > 0) UpdatePoints();
+    // A dark outline follows nothing; lighting it wakes the outline.
+    if (_intensity <= 0) {
+        SleepCalls(kFrameCall);
+        return;
+    }
+    if (_platform->CurrentState() != DeformationState::SLEEP) UpdatePoints();
 }
 
 void PlatformHighlighter::Initialize() {
@@ -116,6 +121,7 @@ void PlatformHighlighter::UpdatePoints() {
 void PlatformHighlighter::SetIntensity(float intensity) {
     if (!_initialized) return;
     _intensity = Clamp01(intensity);
+    if (_intensity > 0) WakeCalls(kFrameCall);
     if (Highlight)
         for (MeshRenderer* m : _meshes) m->color = Color::Lerp(_platformOriginalColor, PlatformColor, _intensity);
     if (_intensity <= 0) {

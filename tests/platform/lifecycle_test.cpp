@@ -190,5 +190,47 @@ TEST_F(LifecycleTest, FindsComponentsByTypeInterfaceAncestorsAndScene) {
     EXPECT_NE(scene.FindFirst<Recorder>(true), nullptr);
 }
 
+// A sleeping component is out of its call list; woken, it is back in
+// creation order: in the same pass when it comes after the one that woke it,
+// from the next pass when it comes before.
+TEST_F(LifecycleTest, ASleepingComponentWakesIntoItsPlaceInTheOrder) {
+    class Sleeper : public Component {
+    public:
+        explicit Sleeper(std::string label) : label(std::move(label)) {}
+        std::string label;
+        Sleeper* wakes = nullptr;
+        bool sleepNow = false;
+        void OnFrame() override {
+            calls.push_back(label);
+            if (wakes) wakes->WakeCalls(kFrameCall);
+            wakes = nullptr;
+            if (sleepNow) SleepCalls(kFrameCall);
+            sleepNow = false;
+        }
+    };
+    auto* a = scene.CreateObject("a")->AddComponent<Sleeper>("a");
+    auto* b = scene.CreateObject("b")->AddComponent<Sleeper>("b");
+    auto* c = scene.CreateObject("c")->AddComponent<Sleeper>("c");
+    engine.Step(0.01f);
+    a->sleepNow = b->sleepNow = true;
+    engine.Step(0.01f);
+    calls.clear();
+    engine.Step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c"}));
+    EXPECT_EQ(a->SleepingCalls(), Component::kFrameCall);
+
+    calls.clear();
+    c->wakes = a;  // before c: from the next pass
+    engine.Step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c"}));
+    calls.clear();
+    a->wakes = b;  // after a: in this pass
+    engine.Step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
+    calls.clear();
+    engine.Step(0.01f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 }  // namespace
 }  // namespace sq
