@@ -111,9 +111,15 @@ bool UiSystem::TakesInput(const UiCanvas& canvas) const {
 }
 
 void UiSystem::SortCanvases() {
-    // Top first; ties keep registration order.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const UiCanvas* a, const UiCanvas* b) { return a->EffectiveOrder() > b->EffectiveOrder(); });
+    // Top first; ties keep their order. Every frame, and nearly always in
+    // order already: an insertion sort, stable as std::stable_sort is but
+    // without the buffer that one allocates each call.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        UiCanvas* canvas = canvases_[i];
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->EffectiveOrder() < canvas->EffectiveOrder(); --j) canvases_[j] = canvases_[j - 1];
+        canvases_[j] = canvas;
+    }
 }
 
 void UiSystem::Update(float seconds) {
