@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -27,6 +28,15 @@ namespace {
 // A pool holds at most this many trees, live and resting: enough for every
 // burst one screen shows at once; a level that makes more gets ordinary ones.
 constexpr size_t kMostPooledTrees = 64;
+
+// The repeating call lists, each with the call it is for.
+std::array<std::pair<uint8_t, std::vector<Component*>*>, 3> RepeatingLists(std::vector<Component*>& frame,
+                                                                            std::vector<Component*>& afterFrame,
+                                                                            std::vector<Component*>& physicsStep) {
+    return {{{Component::kFrameCall, &frame},
+             {Component::kAfterFrameCall, &afterFrame},
+             {Component::kPhysicsStepCall, &physicsStep}}};
+}
 }  // namespace
 
 Scene::Scene(Engine& engine) : engine_(engine) {}
@@ -362,9 +372,7 @@ Object* Scene::TakePooled(std::string_view pool, Vec3 position) {
             c->sleepingCalls_ = 0;
             c->listedCalls_ = 0;
             components_.push_back(c.get());
-            for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCalls_},
-                                      std::pair{Component::kAfterFrameCall, &afterFrameCalls_},
-                                      std::pair{Component::kPhysicsStepCall, &physicsStepCalls_}})
+            for (auto [call, list] : RepeatingLists(frameCalls_, afterFrameCalls_, physicsStepCalls_))
                 if (!(c->unusedCalls_ & call)) {
                     list->push_back(c.get());
                     c->listedCalls_ |= call;
@@ -434,9 +442,7 @@ void Scene::WakeCalls(Component* c, uint8_t calls) {
     if (!calls) return;
     c->sleepingCalls_ &= static_cast<uint8_t>(~calls);
     if (c->IsDestroyed()) return;
-    for (auto [call, list] : {std::pair{Component::kFrameCall, &frameCalls_},
-                              std::pair{Component::kAfterFrameCall, &afterFrameCalls_},
-                              std::pair{Component::kPhysicsStepCall, &physicsStepCalls_}}) {
+    for (auto [call, list] : RepeatingLists(frameCalls_, afterFrameCalls_, physicsStepCalls_)) {
         if (!(calls & call) || (c->listedCalls_ & call) || (c->unusedCalls_ & call)) continue;
         const auto at = std::lower_bound(list->begin(), list->end(), c,
                                          [](const Component* a, const Component* b) { return a->order_ < b->order_; });

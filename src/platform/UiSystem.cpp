@@ -117,7 +117,8 @@ void UiSystem::SortCanvases() {
     for (size_t i = 1; i < canvases_.size(); ++i) {
         UiCanvas* canvas = canvases_[i];
         size_t j = i;
-        for (; j > 0 && canvases_[j - 1]->EffectiveOrder() < canvas->EffectiveOrder(); --j) canvases_[j] = canvases_[j - 1];
+        for (; j > 0 && canvases_[j - 1]->EffectiveOrder() < canvas->EffectiveOrder(); --j)
+            canvases_[j] = canvases_[j - 1];
         canvases_[j] = canvas;
     }
 }
