@@ -75,14 +75,26 @@ private:
 };
 
 // Draws `mesh` (local space of the object) filled; with uvs and a "_MainTex"
-// material texture, textured.
+// material texture, textured. Its outline (the edges only one triangle
+// uses) fades out over an output pixel, so edges are smooth, not stepped.
 class MeshRenderer : public Renderer {
 public:
     Mesh mesh;
+    bool FeatherEdges = true;
     void Draw(RenderPass& pass) override;
 
 private:
+    // The outline's edges, found again only when the triangles change.
+    struct OutlineEdge {
+        int a, b, opposite;
+    };
+    void FindOutline(int indexCount);
+    void AppendFeather(RenderPass& pass, int count, bool textured);
     bool warnedBadMesh_ = false;
+    std::vector<int> outlineOf_;  // the triangles the outline was found for
+    std::vector<OutlineEdge> outline_;
+    std::vector<Vec2> normals_;   // per vertex, scratch
+    std::vector<int> outer_;      // per vertex: its faded copy, or -1
 };
 
 // A filled rectangle (or a texture, when `texture` names a PNG in assets) of

@@ -165,6 +165,16 @@ public:
 
     int64_t ImagePixels() const { return imagePixels_; }
 
+    // A renderer that is no longer drawn: its image goes now, not after it
+    // has gone unused for a while (and a renderer made later at the same
+    // address starts afresh).
+    void Forget(const void* owner) {
+        auto it = images_.find(owner);
+        if (it == images_.end()) return;
+        Drop(it->second);
+        images_.erase(it);
+    }
+
     // The renderer is going (its textures with it).
     void ClearImages() {
         for (auto& [owner, image] : images_) Drop(image);
@@ -732,6 +742,7 @@ void RenderSystem::Unregister(Renderer* renderer) {
     Impl& s = *impl_;
     auto it = std::find(s.renderers.begin(), s.renderers.end(), renderer);
     if (it != s.renderers.end()) s.renderers.erase(it);
+    s.pass.Forget(renderer);
     if (renderer && renderer->system_ == this) renderer->system_ = nullptr;
 }
 
