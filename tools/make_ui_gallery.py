@@ -121,13 +121,13 @@ PRESETS = {
     # The glitter around an essence.
     "ParticleSparkle": particles("ParticleSparkle", {
         "Shape": "Circle", "Radius": 26, "Rate": 24, "LifeTimeMin": 0.6, "LifeTimeMax": 1.1,
-        "SpeedMin": 10, "SpeedMax": 40, "SizeMin": 4, "SizeMax": 10, "SizeOverLife": [0.2, 1, 0],
+        "SpeedMin": 10, "SpeedMax": 40, "SizeMin": 8, "SizeMax": 18, "SizeOverLife": [0.2, 1, 0], "Look": "Soft",
         "StartColor": "#ffffe9a8", "EndColor": "#ffff9ec4", "MaxParticles": 60}),
     # The puff of a landing.
     "ParticleDust": particles("ParticleDust", {
         "Shape": "Edge", "BoxSize": [70, 0], "Rate": 0, "Bursts": [[0, 18]], "Looping": True, "Duration": 0.7,
         "LifeTimeMin": 0.5, "LifeTimeMax": 0.9, "SpeedMin": 40, "SpeedMax": 110, "Spread": 70, "Drag": 2.5,
-        "SizeMin": 8, "SizeMax": 18, "SizeOverLife": [0.6, 1, 1.3], "AlphaOverLife": [0.8, 0.5, 0],
+        "SizeMin": 14, "SizeMax": 28, "SizeOverLife": [0.6, 1, 1.3], "AlphaOverLife": [0.8, 0.5, 0], "Look": "Soft",
         "StartColor": "#ffb89a7a"}),
     # The confetti of a level's end.
     "ParticleConfetti": particles("ParticleConfetti", {

@@ -24,6 +24,10 @@ constexpr float kDotPixelsPerSide = 4;
 // Width of a dot's fading rim, in output pixels: its edge is smooth instead
 // of stair-stepped.
 constexpr float kFeatherPixels = 1.0f;
+// A soft dot: full colour inside this share of its radius, this much of it
+// at that ring, fading to nothing at the edge.
+constexpr float kSoftCore = 0.35f;
+constexpr float kSoftRingAlpha = 0.75f;
 // A frame longer than this is simulated in pieces so fast particles do not
 // tunnel through their own gravity arc.
 constexpr float kMaxSimulationStep = 1.0f / 30;
@@ -46,17 +50,24 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 
 // The unit corners of dots of every side count, worked out once.
-const std::vector<Vec2>& DotCorners(int sides) {
-    static const std::array<std::vector<Vec2>, kDotMaxSides + 1> tables = [] {
-        std::array<std::vector<Vec2>, kDotMaxSides + 1> t;
+// Unit outlines of n corners for each look, built once: a circle for dots
+// and soft dots, a rounded square (a superellipse) for squares.
+const std::vector<Vec2>& DotCorners(int sides, bool square) {
+    using Tables = std::array<std::vector<Vec2>, kDotMaxSides + 1>;
+    static const std::array<Tables, 2> tables = [] {
+        std::array<Tables, 2> t;
         for (int n = kDotMinSides; n <= kDotMaxSides; ++n)
             for (int i = 0; i < n; ++i) {
                 const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-                t[static_cast<size_t>(n)].push_back({std::cos(a), std::sin(a)});
+                const float c = std::cos(a), s = std::sin(a);
+                t[0][static_cast<size_t>(n)].push_back({c, s});
+                // |x|^4 + |y|^4 = 1: flat sides, round corners.
+                const float k = 1 / std::sqrt(std::sqrt(c * c * c * c + s * s * s * s));
+                t[1][static_cast<size_t>(n)].push_back({c * k, s * k});
             }
         return t;
     }();
-    return tables[static_cast<size_t>(std::clamp(sides, kDotMinSides, kDotMaxSides))];
+    return tables[square ? 1 : 0][static_cast<size_t>(std::clamp(sides, kDotMinSides, kDotMaxSides))];
 }
 
 }  // namespace
@@ -259,12 +270,14 @@ void ParticleSystem::Draw(RenderPass& pass) {
 }
 
 void ParticleSystem::BuildGeometry(RenderPass& pass) {
-    const bool dot = Look == ParticleLook::Dot;
-    // A dot: a centre, an inner ring at full colour and an outer ring at
-    // none, one pixel further out. The buffers hold the largest dots, so
-    // they never grow with the particles' sizes.
-    const int verticesEach = dot ? 1 + 2 * kDotMaxSides : 4;
-    const int indicesEach = dot ? 9 * kDotMaxSides : 6;
+    // Every particle is a centre, an inner ring and an outer ring at no
+    // colour a pixel further out: a dot or a rounded square with a feathered
+    // edge, or a soft dot fading from its centre. The buffers hold the
+    // largest, so they never grow with the particles' sizes.
+    const bool square = Look == ParticleLook::Square;
+    const bool soft = Look == ParticleLook::Soft;
+    const int verticesEach = 1 + 2 * kDotMaxSides;
+    const int indicesEach = 9 * kDotMaxSides;
     const size_t count = particles_.size();
     pass.scratchPositions.resize(count * static_cast<size_t>(verticesEach));
     pass.scratchColors.resize(pass.scratchPositions.size());
@@ -287,41 +300,32 @@ void ParticleSystem::BuildGeometry(RenderPass& pass) {
         Color c = render_detail::Tint(render_detail::Tint(p.color, tint), color);
         c.a *= Clamp01(Curve(AlphaOverLife, k));
         const Vec2 centre = WorldSpace ? p.position : origin + Rotate(p.position, rotation);
-        if (dot) {
-            const float inner = std::max(0.0f, half - 0.5f * feather);
-            const float outer = half + 0.5f * feather;
-            // Dots smaller than the rim keep their coverage by fading instead of vanishing.
-            const Color core = half * 2 < feather ? c.WithAlpha(c.a * half * 2 / feather) : c;
-            const int sides = static_cast<int>(std::ceil(2 * kPi * outer * pixelsPerUnit / kDotPixelsPerSide));
-            const std::vector<Vec2>& corners = DotCorners(sides);
-            const int n = static_cast<int>(corners.size());
-            *position++ = centre;
-            *colour++ = core;
-            for (Vec2 corner : corners) {
-                *position++ = centre + corner * inner;
-                *colour++ = core;
-            }
-            for (Vec2 corner : corners) {
-                *position++ = centre + corner * outer;
-                *colour++ = core.WithAlpha(0);
-            }
-            for (int i = 0; i < n; ++i) {
-                const int a = base + 1 + i, b = base + 1 + (i + 1) % n;
-                const int oa = a + n, ob = b + n;
-                const int tri[9] = {base, a, b, a, oa, ob, a, ob, b};
-                index = std::copy(std::begin(tri), std::end(tri), index);
-            }
-            base += 1 + 2 * n;
-        } else {
-            const Vec2 corner[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-            for (Vec2 q : corner) {
-                *position++ = centre + q;
-                *colour++ = c;
-            }
-            const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-            index = std::copy(std::begin(quad), std::end(quad), index);
-            base += 4;
+        // A soft dot keeps its full colour only at its heart and fades across the rest.
+        const float inner = soft ? kSoftCore * half : std::max(0.0f, half - 0.5f * feather);
+        const float outer = half + 0.5f * feather;
+        // Dots smaller than the rim keep their coverage by fading instead of vanishing.
+        const Color core = half * 2 < feather ? c.WithAlpha(c.a * half * 2 / feather) : c;
+        const Color ring = soft ? core.WithAlpha(core.a * kSoftRingAlpha) : core;
+        const int sides = static_cast<int>(std::ceil(2 * kPi * outer * pixelsPerUnit / kDotPixelsPerSide));
+        const std::vector<Vec2>& corners = DotCorners(sides, square);
+        const int n = static_cast<int>(corners.size());
+        *position++ = centre;
+        *colour++ = core;
+        for (Vec2 corner : corners) {
+            *position++ = centre + corner * inner;
+            *colour++ = ring;
         }
+        for (Vec2 corner : corners) {
+            *position++ = centre + corner * outer;
+            *colour++ = core.WithAlpha(0);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a = base + 1 + i, b = base + 1 + (i + 1) % n;
+            const int oa = a + n, ob = b + n;
+            const int tri[9] = {base, a, b, a, oa, ob, a, ob, b};
+            index = std::copy(std::begin(tri), std::end(tri), index);
+        }
+        base += 1 + 2 * n;
     }
     static const std::string kNoTexture;
     pass.Geometry(pass.scratchPositions.data(), pass.scratchColors.data(), nullptr, base, firstIndex,
@@ -371,7 +375,8 @@ static const auto kParticleSystemType = [] {
         .Field("WorldSpace", &ParticleSystem::WorldSpace)
         .Field("UnscaledTime", &ParticleSystem::UnscaledTime)
         .EnumField("Look", &ParticleSystem::Look,
-                   {{"Dot", static_cast<int>(ParticleLook::Dot)}, {"Square", static_cast<int>(ParticleLook::Square)}})
+                   {{"Dot", static_cast<int>(ParticleLook::Dot)}, {"Square", static_cast<int>(ParticleLook::Square)},
+                    {"Soft", static_cast<int>(ParticleLook::Soft)}})
         .Field("DestroyWhenDone", &ParticleSystem::DestroyWhenDone)
         .Field("Seed", &ParticleSystem::Seed);
     return type;

@@ -18,7 +18,9 @@
 namespace sq {
 
 enum class EmitShape { Point, Circle, Box, Edge };
-enum class ParticleLook { Dot, Square };
+// Dot: a round particle with a smooth edge. Square: a rounded square
+// (confetti). Soft: a round glow fading from its centre (sparkles, dust).
+enum class ParticleLook { Dot, Square, Soft };
 
 class ParticleSystem : public Renderer {
 public:

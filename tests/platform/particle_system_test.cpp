@@ -1,6 +1,7 @@
 // Particle systems: the same particles from the same seed, emission by rate
 // and bursts within the pool, play/stop/clear, world and local space, one
-// draw call per system, culling, and no heap use once warm.
+// draw call per system, culling, round soft-edged looks, and no heap use
+// once warm.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -189,6 +190,57 @@ TEST(ParticleSystemTest, ASystemIsOneDrawCallAndIsSkippedOffScreen) {
     const RenderStats& stats = rig.engine.GetRender().Stats();
     EXPECT_EQ(stats.drawCalls, 1);
     EXPECT_GT(stats.triangles, 40 * 8);
+}
+
+// One big still particle of each look, white on black, read back along its
+// middle row and its diagonal: dots and rounded squares are solid with a
+// soft rim, soft dots fade from their centre, and a rounded square fills
+// further into its corners than a dot.
+TEST(ParticleSystemTest, EachLookIsRoundedAndSoftEdgedNotAHardSquare) {
+    struct Profile {
+        int solid = 0, blended = 0;  // along the middle row
+        int diagonal = 0;            // lit pixels along the diagonal
+        int centre = 0;
+    };
+    const auto draw = [](ParticleLook look) {
+        Rig rig;
+        rig.engine.GetRender().MainCamera()->background = Color::Black();
+        ParticleSystem* p = rig.Add();
+        p->Look = look;
+        p->Rate = 0;
+        p->Bursts = {{0, 1}};
+        p->SpeedMin = p->SpeedMax = 0;
+        p->SizeMin = p->SizeMax = 200;
+        p->LifeTimeMin = p->LifeTimeMax = 100;
+        p->Gravity = {};
+        rig.Frames(2, true);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(rig.engine.GetRender().ReadPixels(rgba));
+        const int w = rig.engine.GetRender().Width(), h = rig.engine.GetRender().Height();
+        const auto red = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * w + x) * 4]; };
+        Profile out;
+        out.centre = red(w / 2, h / 2);
+        for (int x = 0; x < w; ++x) {
+            out.solid += red(x, h / 2) >= 250;
+            out.blended += red(x, h / 2) > 5 && red(x, h / 2) < 250;
+        }
+        for (int d = 0; d < 100; ++d) out.diagonal += red(w / 2 + d, h / 2 + d) > 128;
+        return out;
+    };
+    const Profile dot = draw(ParticleLook::Dot), square = draw(ParticleLook::Square), soft = draw(ParticleLook::Soft);
+    for (const Profile* hard : {&dot, &square}) {
+        EXPECT_NEAR(hard->solid, 200, 6);  // 360 half-height at 720 pixels: a unit is a pixel
+        EXPECT_GE(hard->blended, 1);
+        EXPECT_LE(hard->blended, 4);
+    }
+    EXPECT_GE(soft.centre, 245);
+    EXPECT_LT(soft.solid, 100);
+    EXPECT_GT(soft.blended, 100);
+    // Out along the diagonal: a circle reaches 71 pixels, a square with
+    // round corners about 84, a hard square all 100.
+    EXPECT_NEAR(dot.diagonal, 71, 3);
+    EXPECT_GT(square.diagonal, 78);
+    EXPECT_LT(square.diagonal, 92);
 }
 
 TEST(ParticleSystemTest, BadDesignerValuesNeitherCrashNorGrowThePool) {
