@@ -25,12 +25,13 @@ UiCanvas::~UiCanvas() {
     if (system_) system_->Unregister(this);
 }
 
-float UiCanvas::Scale() const {
+bool UiCanvas::Upright() const {
     const UiSystem& ui = GetEngine().GetUi();
-    const float w = static_cast<float>(std::max(1, ui.Width()));
-    const float h = static_cast<float>(std::max(1, ui.Height()));
-    Vec2 reference = ReferenceResolution;
-    if (h > w && PortraitResolution.x > 0 && PortraitResolution.y > 0) reference = PortraitResolution;
+    return ui.Height() > ui.Width() && PortraitResolution.x > 0 && PortraitResolution.y > 0;
+}
+
+float UiCanvas::Scale() const {
+    Vec2 reference = Upright() ? PortraitResolution : ReferenceResolution;
     reference = {std::max(reference.x, kSmallestReference), std::max(reference.y, kSmallestReference)};
     // The safe area is what the layout has to fit in.
     const Bounds content = ContentRect();

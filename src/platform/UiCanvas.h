@@ -35,6 +35,8 @@ public:
     // ---- operations ----
     // Output pixels per canvas unit.
     float Scale() const;
+    // Laid out upright: the window is taller than wide and a PortraitResolution is set.
+    bool Upright() const;
     // The whole output and the part children lay out in, in UI units
     // (output pixels, origin bottom-left, y up).
     Bounds ScreenRect() const;

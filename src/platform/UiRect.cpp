@@ -24,30 +24,45 @@ UiRect* UiRect::ParentRect() const {
     return nullptr;
 }
 
+bool UiRect::Upright() const {
+    if (!Portrait) return false;
+    const UiCanvas* canvas = Canvas();
+    return canvas && canvas->Upright();
+}
+
+Vec2 UiRect::ActivePivot() const { return Upright() ? PortraitPivot : Pivot; }
+
 Bounds UiRect::Rect() const {
     const UiCanvas* canvas = Canvas();
     const UiRect* parent = ParentRect();
     Bounds p = parent ? parent->Rect() : canvas ? canvas->ContentRect() : Bounds{{0, 0}, {0, 0}};
     const float s = canvas ? canvas->Scale() : 1;
+    const bool upright = Upright();
+    const Vec2 anchorMin = upright ? PortraitAnchorMin : AnchorMin;
+    const Vec2 anchorMax = upright ? PortraitAnchorMax : AnchorMax;
+    const Vec2 pivot = upright ? PortraitPivot : Pivot;
     const Vec2 span = p.Size();
-    const Vec2 a0 = p.min + Vec2{span.x * AnchorMin.x, span.y * AnchorMin.y};
-    const Vec2 a1 = p.min + Vec2{span.x * AnchorMax.x, span.y * AnchorMax.y};
-    const Vec2 size = (a1 - a0) + Size * s;
-    const Vec2 pivotAt = a0 + Vec2{(a1 - a0).x * Pivot.x, (a1 - a0).y * Pivot.y} + Position * s;
-    const Vec2 min = pivotAt - Vec2{size.x * Pivot.x, size.y * Pivot.y};
+    const Vec2 a0 = p.min + Vec2{span.x * anchorMin.x, span.y * anchorMin.y};
+    const Vec2 a1 = p.min + Vec2{span.x * anchorMax.x, span.y * anchorMax.y};
+    const Vec2 size = (a1 - a0) + (upright ? PortraitSize : Size) * s;
+    const Vec2 pivotAt =
+        a0 + Vec2{(a1 - a0).x * pivot.x, (a1 - a0).y * pivot.y} + (upright ? PortraitPosition : Position) * s;
+    const Vec2 min = pivotAt - Vec2{size.x * pivot.x, size.y * pivot.y};
     return {min, min + size};
 }
 
 Bounds UiRect::DrawRect() const {
     Bounds r = Rect();
     if (Scale == 1) return r;
-    const Vec2 pivot = r.min + Vec2{r.Size().x * Pivot.x, r.Size().y * Pivot.y};
+    const Vec2 at = ActivePivot();
+    const Vec2 pivot = r.min + Vec2{r.Size().x * at.x, r.Size().y * at.y};
     return {pivot + (r.min - pivot) * Scale, pivot + (r.max - pivot) * Scale};
 }
 
 Vec2 UiRect::PivotPoint() const {
     const Bounds r = Rect();
-    return r.min + Vec2{r.Size().x * Pivot.x, r.Size().y * Pivot.y};
+    const Vec2 at = ActivePivot();
+    return r.min + Vec2{r.Size().x * at.x, r.Size().y * at.y};
 }
 
 void UiRect::RotateDrawn(Vec2* points, size_t count) const {
@@ -105,6 +120,12 @@ static const auto kUiRectType = ComponentType<UiRect>("UiRect")
                                     .Field("Position", &UiRect::Position)
                                     .Field("Size", &UiRect::Size)
                                     .Field("Rotation", &UiRect::Rotation)
-                                    .Field("ClipChildren", &UiRect::ClipChildren);
+                                    .Field("ClipChildren", &UiRect::ClipChildren)
+                                    .Field("Portrait", &UiRect::Portrait)
+                                    .Field("PortraitAnchorMin", &UiRect::PortraitAnchorMin)
+                                    .Field("PortraitAnchorMax", &UiRect::PortraitAnchorMax)
+                                    .Field("PortraitPivot", &UiRect::PortraitPivot)
+                                    .Field("PortraitPosition", &UiRect::PortraitPosition)
+                                    .Field("PortraitSize", &UiRect::PortraitSize);
 
 }  // namespace sq

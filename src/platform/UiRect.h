@@ -28,6 +28,15 @@ public:
     // the upright rect (a spinning overlay or icon, never a tilted button).
     float Rotation = 0;
     bool ClipChildren = false;  // children draw and take touches only inside it
+    // Where it sits instead when its canvas lays out upright (a portrait
+    // window and a canvas with a PortraitResolution): the same five
+    // placements, used only when Portrait is set.
+    bool Portrait = false;
+    Vec2 PortraitAnchorMin{0.5f, 0.5f};
+    Vec2 PortraitAnchorMax{0.5f, 0.5f};
+    Vec2 PortraitPivot{0.5f, 0.5f};
+    Vec2 PortraitPosition{0, 0};
+    Vec2 PortraitSize{100, 100};
 
     // ---- engine calls ----
     void OnCreate() override;
@@ -51,6 +60,11 @@ public:
     void Anchor(Vec2 at, Vec2 position, Vec2 size);
     // Fills the parent, inset by `inset` canvas units on every side.
     void Stretch(float inset = 0);
+    // Laid out by the Portrait placements now.
+    bool Upright() const;
+
+private:
+    Vec2 ActivePivot() const;
 };
 
 }  // namespace sq
