@@ -130,13 +130,25 @@ enum class TextAlign { Left, Center, Right };
 // (WenQuanYi Micro Hei) whichever is asked, as the others have no glyphs for them.
 enum class TextFont { Body, Display };
 
+// Text in the world (speech bubbles, signs): drawn at the output's pixel
+// size so it stays crisp at any zoom, anchored at the object by `align`
+// across and `pivot` up and down (0: its bottom at the object, 1: its top),
+// broken into lines at `wrapWidth` world units when above 0.
 class TextRenderer : public Renderer {
 public:
     std::string text;   // UTF-8
     float fontSize = 32;  // world (or UI) units of line height
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    float wrapWidth = 0;  // world units; 0: one line
+    float pivot = 0.5f;
+    TextFont font = TextFont::Body;
     void Draw(RenderPass& pass) override;
+    // The block's size in world units as last drawn (zero before): what a bubble sizes itself by.
+    Vec2 Measured() const { return measured_; }
+
+private:
+    Vec2 measured_;
 };
 
 class Camera : public Component {
@@ -183,6 +195,9 @@ public:
     virtual void SetClip(const Bounds* box) = 0;
     // Pixel size of a texture in assets; false when it cannot be loaded.
     virtual bool TextureSize(const std::string& texture, int& width, int& height) = 0;
+    // The material of the renderer being drawn (set by the render system):
+    // the pass applies its "_TintColor" and infection to what it draws.
+    const Material* material = nullptr;
     // Scratch buffers that persist across frames, so drawing allocates nothing.
     std::vector<Vec2> scratchPositions;
     std::vector<Color> scratchColors;
@@ -232,6 +247,12 @@ public:
     static bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
     // RGBA8 rows, top to bottom, as a PNG file (tools' sheets); false, logged, when it cannot be written.
     static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+    // A picture made at run time (a hint clip's frame) shown under a texture
+    // name until removed; RGBA8 rows top to bottom. Setting it again with the
+    // same size only updates its pixels.
+    void SetImage(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba);
+    void RemoveImage(const std::string& name);
 
     // The first active camera tagged "MainCamera", else the first active one; null when none.
     Camera* MainCamera() const;

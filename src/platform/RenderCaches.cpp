@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/GeneratedArt.h"
@@ -83,6 +84,7 @@ uint64_t HashText(std::string_view text, int pixelHeight, bool bold, TextAlign a
 // ---- TextureCache ----
 
 const CachedTexture& TextureCache::Get(SDL_Renderer* renderer, std::string_view name, float scale) {
+    if (auto it = live_.find(name); it != live_.end()) return it->second;
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     if (GeneratedArt::Knows(name)) return Generated(renderer, name, scale);
 
@@ -130,6 +132,104 @@ const CachedTexture& TextureCache::Generated(SDL_Renderer* renderer, std::string
     return byName->second.emplace(step, entry).first->second;
 }
 
+bool TextureCache::Pixels(std::string_view name, float scale, material_look::Image& out, Vec2& designSize) {
+    if (GeneratedArt::Knows(name)) {
+        designSize = GeneratedArt::Size(name);
+        ArtImage art = GeneratedArt::Draw(name, GeneratedArt::StepScale(GeneratedArt::StepIndex(scale)));
+        out = {art.width, art.height, std::move(art.rgba)};
+        return out.width > 0;
+    }
+    std::string path = assetsDir_.empty() ? std::string(name) : assetsDir_ + "/" + std::string(name);
+    if (std::filesystem::path(path).extension().empty()) path += ".png";
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(out.width) * 4);
+    SDL_FreeSurface(rgba);
+    designSize = {static_cast<float>(out.width), static_cast<float>(out.height)};
+    return true;
+}
+
+const CachedTexture& TextureCache::Infected(SDL_Renderer* renderer, std::string_view name, float scale,
+                                            const material_look::Look& look) {
+    const int step = GeneratedArt::Knows(name) ? GeneratedArt::StepIndex(scale) : 0;
+    const int threshold = material_look::ThresholdStep(look.threshold);
+    const int falloff = material_look::ThresholdStep(look.falloff);
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+    mix(static_cast<uint64_t>(step + 64));
+    mix(static_cast<uint64_t>(threshold));
+    mix(static_cast<uint64_t>(falloff));
+    for (const std::string* s : {look.secondary, look.mask}) {
+        mix(0xFF);
+        if (s)
+            for (unsigned char c : *s) mix(c);
+    }
+    auto byName = infected_.find(name);
+    if (byName == infected_.end())
+        byName = infected_.emplace(std::string(name), std::map<uint64_t, CachedTexture>{}).first;
+    if (auto it = byName->second.find(key); it != byName->second.end()) return it->second;
+
+    CachedTexture entry;
+    material_look::Image image, secondary, mask;
+    Vec2 size, unused;
+    if (Pixels(name, scale, image, size)) {
+        if (look.secondary) Pixels(*look.secondary, 1, secondary, unused);
+        if (look.mask) Pixels(*look.mask, 1, mask, unused);
+        material_look::Dissolve(image, size,
+                                static_cast<float>(threshold) / static_cast<float>(material_look::kThresholdSteps),
+                                look.falloff, secondary, mask);
+        entry.width = static_cast<int>(std::lround(size.x));
+        entry.height = static_cast<int>(std::lround(size.y));
+        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                          image.height);
+        if (entry.texture && SDL_UpdateTexture(entry.texture, nullptr, image.rgba.data(), image.width * 4) == 0) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        } else if (entry.texture) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = nullptr;
+        }
+    }
+    return byName->second.emplace(key, entry).first->second;
+}
+
+void TextureCache::SetLive(SDL_Renderer* renderer, const std::string& name, int width, int height,
+                           const uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) return;
+    CachedTexture& entry = live_[name];
+    if (entry.texture && (entry.width != width || entry.height != height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!entry.texture) {
+            Log::Warning("Render: picture \"" + name + "\": " + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.width = width;
+        entry.height = height;
+    }
+    SDL_UpdateTexture(entry.texture, nullptr, rgba, width * 4);
+}
+
+void TextureCache::RemoveLive(std::string_view name) {
+    auto it = live_.find(name);
+    if (it == live_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    live_.erase(it);
+}
+
 void TextureCache::Clear() {
     for (auto& [name, entry] : textures_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -138,6 +238,14 @@ void TextureCache::Clear() {
         for (auto& [step, entry] : steps)
             if (entry.texture) SDL_DestroyTexture(entry.texture);
     generated_.clear();
+    for (auto& [name, variants] : infected_)
+        for (auto& [key, entry] : variants)
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+    infected_.clear();
+    // Live pictures are set again by their makers every frame.
+    for (auto& [name, entry] : live_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    live_.clear();
 }
 
 // ---- TextCache ----

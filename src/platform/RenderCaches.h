@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/MaterialLook.h"
 #include "platform/Render.h"
 
 struct SDL_Renderer;
@@ -36,14 +37,26 @@ public:
     // width and height are the design size for generated art, so that
     // callers see one size whatever the scale.
     const CachedTexture& Get(SDL_Renderer* renderer, std::string_view name, float scale = 1);
+    // The texture turned towards its infected look (see MaterialLook.h), at
+    // the threshold's step; made once per step and scale.
+    const CachedTexture& Infected(SDL_Renderer* renderer, std::string_view name, float scale,
+                                  const material_look::Look& look);
+    // Pictures made at run time, shown under a name until removed.
+    void SetLive(SDL_Renderer* renderer, const std::string& name, int width, int height, const uint8_t* rgba);
+    void RemoveLive(std::string_view name);
     void Clear();
 
 private:
     const CachedTexture& Generated(SDL_Renderer* renderer, std::string_view name, float scale);
+    // A texture's pixels as the art or the file has them (RGBA8), for making variants.
+    bool Pixels(std::string_view name, float scale, material_look::Image& out, Vec2& designSize);
     std::string assetsDir_;
     std::map<std::string, CachedTexture, std::less<>> textures_;
     // Generated art by name, then by scale step.
     std::map<std::string, std::map<int, CachedTexture>, std::less<>> generated_;
+    // Infected variants by name, then by a key of scale step, threshold step and the look's textures.
+    std::map<std::string, std::map<uint64_t, CachedTexture>, std::less<>> infected_;
+    std::map<std::string, CachedTexture, std::less<>> live_;
 };
 
 // Rasterised texts keyed by (text, pixel height, bold, alignment), the least

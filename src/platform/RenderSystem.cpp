@@ -12,6 +12,7 @@
 
 #include "platform/GeneratedArt.h"
 #include "platform/Log.h"
+#include "platform/MaterialLook.h"
 #include "platform/Project.h"
 #include "platform/Render.h"
 #include "platform/RenderCaches.h"
@@ -89,12 +90,14 @@ public:
         if (!positions || vertexCount <= 0 || !indices || indexCount < 3) return;
         indexCount -= indexCount % 3;
         vertices_.resize(static_cast<size_t>(vertexCount));
+        const material_look::Look look = material_look::Of(material);
+        const bool textured = !texture.empty();
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         for (int i = 0; i < vertexCount; ++i) {
             const Vec2 s = view_.ToScreen(positions[i]);
             SDL_Vertex& v = vertices_[i];
             v.position = {s.x, s.y};
-            v.color = colors ? ToSdl(colors[i]) : SDL_Color{255, 255, 255, 255};
+            v.color = ToSdl(Shade(colors ? colors[i] : Color::White(), look, textured));
             v.tex_coord = uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
             minX = std::min(minX, s.x);
             maxX = std::max(maxX, s.x);
@@ -106,8 +109,7 @@ public:
             ++stats_.culled;
             return;
         }
-        SDL_Texture* tex = nullptr;
-        if (!texture.empty()) tex = textures_.Get(renderer_, texture, ShownScale(texture, indices, indexCount)).texture;
+        SDL_Texture* tex = textured ? Texture(texture, ShownScale(texture, indices, indexCount), look) : nullptr;
         Submit(tex, indices, indexCount);
     }
 
@@ -123,6 +125,9 @@ public:
         h = Fnv(h, indices, sizeof(int) * static_cast<size_t>(indexCount));
         h = Fnv(h, texture.data(), texture.size());
         h = Fnv(h, &view_.scale, sizeof view_.scale);
+        const material_look::Look look = material_look::Of(material);
+        h = Fnv(h, &look.tint, sizeof look.tint);
+        h = Fnv(h, &look.threshold, sizeof look.threshold);
         Image& image = images_[owner];
         image.lastUsed = frame_;
         // Only geometry that stayed the same since the last frame is worth an image.
@@ -187,6 +192,7 @@ public:
         const CachedTexture* image = texts_.Get(renderer_, text, pixelHeight, bold, align, rasterised);
         if (rasterised) ++stats_.textRenders;
         if (!image) return;
+        color = Shade(color, material_look::Of(material), false);
         // Drawn at its rasterised size, so glyphs stay crisp; anchored on the
         // middle of its height and on the aligned edge.
         const Vec2 anchor = view_.ToScreen(position);
@@ -206,6 +212,7 @@ public:
         const CachedTexture* image = texts_.Get(renderer_, text, pixelHeight, bold, align, rasterised, wrapPixels, font);
         if (rasterised) ++stats_.textRenders;
         if (!image) return {};
+        color = Shade(color, material_look::Of(material), false);
         const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
         const Vec2 topLeft = view_.ToScreen({box.min.x, box.max.y});
         const float spareX = boxSize.x - w, spareY = boxSize.y - h;
@@ -283,14 +290,15 @@ private:
         // are (no blending inside the image), and blended when the image is.
         image.corner = {lo.x - 1 / scale, hi.y + 1 / scale};
         vertices_.resize(static_cast<size_t>(vertexCount));
+        const material_look::Look look = material_look::Of(material);
         for (int i = 0; i < vertexCount; ++i) {
             SDL_Vertex& v = vertices_[static_cast<size_t>(i)];
             v.position = {(positions[i].x - image.corner.x) * scale, (image.corner.y - positions[i].y) * scale};
-            v.color = colors ? ToSdl(colors[i]) : SDL_Color{255, 255, 255, 255};
+            v.color = ToSdl(Shade(colors ? colors[i] : Color::White(), look, !texture.empty()));
             v.tex_coord = uvs ? SDL_FPoint{uvs[i].x, uvs[i].y} : SDL_FPoint{0, 0};
         }
         SDL_Texture* tex =
-            texture.empty() ? nullptr : textures_.Get(renderer_, texture, ShownScale(texture, indices, indexCount)).texture;
+            texture.empty() ? nullptr : Texture(texture, ShownScale(texture, indices, indexCount), look);
         SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
         bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
         if (ok) {
@@ -332,6 +340,18 @@ private:
         vertices_[3] = {{left, top + h}, tint, {0, 1}};
         static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
         Submit(image.texture, kQuad, 6);
+    }
+
+    // A colour as the material has it drawn: tinted, and on untextured
+    // shapes turned evenly towards the infected look (textures dissolve).
+    static Color Shade(Color c, const material_look::Look& look, bool textured) {
+        c = {c.r * look.tint.r, c.g * look.tint.g, c.b * look.tint.b, c.a * look.tint.a};
+        return look.Infected() && !textured ? material_look::Infected(c, look.threshold) : c;
+    }
+
+    SDL_Texture* Texture(const std::string& name, float scale, const material_look::Look& look) {
+        return (look.Infected() ? textures_.Infected(renderer_, name, scale, look) : textures_.Get(renderer_, name, scale))
+            .texture;
     }
 
     // Output pixels per texture pixel at which the geometry in vertices_
@@ -502,10 +522,12 @@ void RenderSystem::Impl::Draw(Scene& scene) {
     const int uiLayer = Layers::NameToLayer("UI");
     for (const DrawItem& item : sorted) {
         pass.SetView(item.renderer->GetObject().Layer() == uiLayer ? ui : world);
+        pass.material = &item.renderer->material;
         item.renderer->Draw(pass);
         ++stats.renderers;
     }
     stats.imagePixels = pass.ImagePixels();
+    pass.material = nullptr;
     SDL_RenderFlush(renderer);
 }
 
@@ -726,6 +748,14 @@ bool RenderSystem::WritePng(const std::string& path, int width, int height, cons
     if (surface) SDL_FreeSurface(surface);
     return saved;
 }
+
+void RenderSystem::SetImage(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba) {
+    Impl& s = *impl_;
+    if (!s.renderer || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    s.textures.SetLive(s.renderer, name, width, height, rgba.data());
+}
+
+void RenderSystem::RemoveImage(const std::string& name) { impl_->textures.RemoveLive(name); }
 
 Camera* RenderSystem::MainCamera() const { return impl_->FindCamera(nullptr); }
 
