@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GeneratedArt.h"
+#include "platform/MaterialProperty.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 
@@ -91,6 +92,21 @@ TEST(MaterialTest, TintAndInfectionReachMeshesAndText) {
     const std::vector<uint8_t> after = rig.Frame();
     EXPECT_LT(at(after, 50, 150)[1], 150);  // drained of its green
     EXPECT_GT(at(after, 50, 150)[2], 40);   // towards a dusky violet grey
+}
+
+// Levels and prefabs set material properties as data, whichever order the
+// object's components come in.
+TEST(MaterialTest, AMaterialPropertyReachesEveryRendererOfItsObject) {
+    Rig rig;
+    Object* tree = rig.engine.GetScene().CreateObject("tree");
+    auto* property = tree->AddComponent<MaterialProperty>();
+    property->Property = "_Threshold";
+    property->Value = 0.5f;
+    auto* sprite = tree->AddComponent<SpriteRenderer>();
+    auto* label = tree->AddComponent<TextRenderer>();
+    rig.Frame();
+    EXPECT_EQ(sprite->material.GetFloat("_Threshold"), 0.5f);
+    EXPECT_EQ(label->material.GetFloat("_Threshold"), 0.5f);
 }
 
 TEST(WorldTextTest, TextWrapsAtItsWidthAndSitsOnItsPivot) {
