@@ -1,7 +1,7 @@
 #pragma once
-// One level scene's saved progress, and the entries it holds for the scene's
-// persistent elements. Field names and their order are the level file's
-// member names and order; they never change.
+// One level scene's saved progress, holding the entries of the scene's
+// persistent elements (core/LevelEntries.h). Field names and their order are
+// the level file's member names and order; they never change.
 //
 // Entries are shared: after a level starts, an element's entry and the
 // record's slot are one object, so an element changes the record directly
@@ -14,67 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelEntries.h"
+
 namespace sq {
-
-struct Collectible {
-    int ID = 0;  // index in the level
-    bool Collected = false;
-    bool Revealed = false;  // its collection has been shown on the overworld
-
-    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
-        visit("ID", self.ID);
-        visit("Collected", self.Collected);
-        visit("Revealed", self.Revealed);
-    }
-};
-
-struct VideoHint {
-    bool IsFreeVideo = false;  // the checkpoint's hint no longer needs a rewarded advert
-
-    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
-        visit("IsFreeVideo", self.IsFreeVideo);
-    }
-};
-
-struct Button {
-    int ID = 0;
-    bool HasOpened = false;  // the button has opened its door
-
-    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
-        visit("ID", self.ID);
-        visit("HasOpened", self.HasOpened);
-    }
-};
-
-struct Breakable {
-    int ID = 0;
-    bool Destroyed = false;
-
-    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
-        visit("ID", self.ID);
-        visit("Destroyed", self.Destroyed);
-    }
-};
-
-struct Findable {
-    int ID = 0;
-    bool Found = false;
-
-    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
-        visit("ID", self.ID);
-        visit("Found", self.Found);
-    }
-};
-
-struct FloatingCritters {
-    int ID = 0;
-    bool Destroyed = false;
-
-    template <class Self, class Visit> static void Fields(Self& self, Visit&& visit) {
-        visit("ID", self.ID);
-        visit("Destroyed", self.Destroyed);
-    }
-};
 
 template <class Entry>
 using Entries = std::vector<std::shared_ptr<Entry>>;

@@ -117,6 +117,13 @@ void ShowStored(const std::vector<ElementRef<I>>& elements, const Entries<Entry>
 }  // namespace
 
 void LevelManager::OnFirstFrame() {
+    // A level map cannot list the elements (a list of object references is
+    // no designer field): a manager given none binds the scene's own, in the
+    // order the level file creates them, which stays the same from run to
+    // run.
+    if (TheCollectibles.empty() && TheButtons.empty() && BreakablePlatforms.empty() && SecretShrines.empty() &&
+        BreakableCritters.empty() && WallPaintings.empty())
+        FindPersistance();
     LoadLevelData();
     // The icons first, so the stored states below can light them.
     if (ILevelHud* hud = GetScene().Single<ILevelHud>()) {

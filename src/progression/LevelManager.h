@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ILevelProgress.h"
 #include "core/Singleton.h"
 #include "progression/Level.h"
 #include "progression/LevelElements.h"
@@ -19,7 +20,7 @@
 
 namespace sq {
 
-class LevelManager : public Singleton<LevelManager> {
+class LevelManager : public Singleton<LevelManager>, public ILevelProgress {
 public:
     // ---- designer fields ----
     std::string SaveFilePath = "/Data";  // appended directly to the data folder
@@ -56,6 +57,8 @@ public:
     void SetUpLevelState();
     // Fills the element lists by a search of the scene, in creation order.
     void FindPersistance();
+    // ILevelProgress: the scene's elements ask for a save after a change.
+    bool SaveProgress() override { return SaveData(); }
 
     bool PlayHasPassedIntro() const { return LevelData->HasPlayerPassedIntro; }
     void SetPlayHasPassedIntro(bool passed) { LevelData->HasPlayerPassedIntro = passed; }
