@@ -12,6 +12,8 @@
 #include "core/UtilityFunctions.h"
 #include "mechanisms/AirPlatform.h"
 #include "mechanisms/BouncingPlatform.h"
+#include "mechanisms/BreakablePlatform.h"
+#include "mechanisms/Door.h"
 #include "mechanisms/Platform.h"
 #include "platform/CameraShake.h"
 #include "platform/Collider.h"
@@ -132,6 +134,8 @@ void CharacterCollisionManager::ManageCollisions(Collider* collider, COLLISIONSI
         case COLLISIONTYPE::PLATFORM: PlatformCollision(collider, side, onTriggerEnter, hit); break;
         case COLLISIONTYPE::DOOR:
             // A door also plays its dash-into sound when dashed into; otherwise it is a crystal door.
+            if (_behaviour->CurrentMovementState() == MOVEMENTSTATE::DASHING)
+                if (auto* door = collider->GetObject().GetComponentInParent<Door>()) door->PlayDashIntoSFX();
             [[fallthrough]];
         case COLLISIONTYPE::CRYSTAL_DOOR:
             _behaviour->ChangeMovementState(StopCharacterMovementCollsion(collider, side, true, PlatformType::NONSQUASH));
@@ -171,7 +175,7 @@ void CharacterCollisionManager::PlatformCollision(Collider* collider, COLLISIONS
             KillJump(collider, side);
             break;
         case PlatformType::BREAKABLE:
-            // (The breakable itself shudders, crumbles or breaks here once it exists.)
+            BreakablePlatformCollision(collider, side, onTriggerEnter);
             StopCharacterMovementCollsion(collider, side, true, PlatformType::BREAKABLE);
             KillJump(collider, side);
             break;
@@ -308,6 +312,24 @@ void CharacterCollisionManager::AirPlatformCollisions(const AirPlatform& vent) {
     }
     _input->ExternalForceApplying = true;
     _input->ExternalForceMaxSpeed = vent.MaxSpeedInArea;
+}
+
+void CharacterCollisionManager::BreakablePlatformCollision(Collider* collider, COLLISIONSIDE side,
+                                                           bool /*onTriggerEnter*/) {
+    auto* platform = dynamic_cast<BreakablePlatform*>(Platform::Of(collider));
+    auto* passenger = GetComponent<PlatformPassenger>();
+    if (!platform || !passenger || !_collider) return;
+    const bool dashing = _behaviour->CurrentMovementState() == MOVEMENTSTATE::DASHING;
+    if (!dashing || !platform->WillBreak(*_collider)) {
+        // The wrong way: it shudders along the blow and crumbles a little
+        // where it was hit, once per shudder (a blob leaning on it touches it every frame).
+        if (platform->State() != BreakablePlatform::BreakableState::Whole) return;
+        const Vec2 along = IsSide(side) ? Vec2{BreakablePlatform::kShudderOffset, 0} : Vec2{0, BreakablePlatform::kShudderOffset};
+        platform->StartShudder(along, BreakablePlatform::kShudderDuration);
+        platform->StartCrumble(side, *passenger);
+        return;
+    }
+    if (DashingIntoSide(side)) platform->BreakPlatform(*passenger, side, false);
 }
 
 bool CharacterCollisionManager::DeformPlatformCollision(Collider* collider, COLLISIONSIDE side) {

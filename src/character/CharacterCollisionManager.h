@@ -51,6 +51,8 @@ public:
     // Pushes the blob inside a switched-on vent along its blow, once per
     // contact and every physics step it stays inside.
     void AirPlatformCollisions(const AirPlatform& vent);
+    // Breaks a breakable dashed into the right way; otherwise it shudders and crumbles.
+    void BreakablePlatformCollision(Collider* collider, COLLISIONSIDE side, bool onTriggerEnter);
     // Whether a dent was made.
     bool DeformPlatformCollision(Collider* collider, COLLISIONSIDE side);
     void KillJump(const Collider* collider, COLLISIONSIDE side);

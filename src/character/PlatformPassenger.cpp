@@ -74,6 +74,27 @@ void PlatformPassenger::Die(Color color) {
     if (_behaviour) _behaviour->Die(color);
 }
 
+void PlatformPassenger::SetInWater(bool inWater) {
+    if (_behaviour) _behaviour->InWater = inWater;
+}
+
+void PlatformPassenger::SetGrounded(bool grounded) {
+    if (_physics) _physics->Grounded = grounded;
+}
+
+Vec3 PlatformPassenger::DashVelocity() const { return _behaviour ? _behaviour->DashVelocity : Vec3{}; }
+
+bool PlatformPassenger::DashAllowed() const { return _behaviour && _behaviour->AllowDashing; }
+
+Vec3 PlatformPassenger::PlayerCenter() const { return _behaviour ? _behaviour->PlayerCenter() : GetTransform().Position(); }
+
+void PlatformPassenger::EndDash() {
+    if (_behaviour && _behaviour->CurrentMovementState() == MOVEMENTSTATE::DASHING)
+        _behaviour->ChangeMovementState(MOVEMENTSTATE::NORMAL);
+}
+
+Event<float>* PlatformPassenger::UpdatedEvent() { return _physics ? &_physics->OnFinishUpdateCharacter : nullptr; }
+
 static const auto kPlatformPassengerRegistration = ComponentType<PlatformPassenger>("PlatformPassenger");
 
 }  // namespace sq

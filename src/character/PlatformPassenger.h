@@ -30,6 +30,13 @@ public:
     void Freeze() override;
     void Launch(float lift, float speed) override;
     void Die(Color color) override;
+    void SetInWater(bool inWater) override;
+    void SetGrounded(bool grounded) override;
+    Vec3 DashVelocity() const override;
+    bool DashAllowed() const override;
+    Vec3 PlayerCenter() const override;
+    void EndDash() override;
+    Event<float>* UpdatedEvent() override;
 
 private:
     Character2DPhysics* _physics = nullptr;

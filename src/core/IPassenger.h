@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Enums.h"
+#include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
 
@@ -42,6 +43,22 @@ public:
     // Killed (a laser): crystallises in `color` and shatters. A body already
     // dying ignores further deaths, so touching several beams is one death.
     virtual void Die(Color color) = 0;
+
+    // ---- water, breakables and the dash critter ----
+    // In water the blob's dashes go at half speed.
+    virtual void SetInWater(bool inWater) = 0;
+    // Counts as standing on ground for this frame's input (a water surface
+    // it floats on can be jumped off).
+    virtual void SetGrounded(bool grounded) = 0;
+    virtual Vec3 DashVelocity() const = 0;  // units/s of the current or last dash
+    virtual bool DashAllowed() const = 0;   // no zone, timer or trigger forbids dashing
+    // The centre as drawn, world space.
+    virtual Vec3 PlayerCenter() const = 0;
+    // Back to normal movement (a dash that broke through something ends).
+    virtual void EndDash() = 0;
+    // Raised after each of the body's physics updates with the frame time;
+    // null for a body without physics.
+    virtual Event<float>* UpdatedEvent() = 0;
 
     // On the collider's object, else the nearest ancestor; null when none.
     static IPassenger* Of(const Collider* collider);

@@ -108,6 +108,8 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 // -1, 0 or +1: a standstill has no direction (counting zero as positive made
 // left and right differ).
 inline float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+// The sign that counts zero as positive (a push that has to go one way).
+inline float SignOrPlus(float v) { return v < 0 ? -1.0f : 1.0f; }
 inline bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 // A number read from a file that stays finite as a float (1e39 does not).
