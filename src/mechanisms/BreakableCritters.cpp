@@ -6,6 +6,7 @@
 #include "platform/Collider.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Registry.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/StateDump.h"
 #include "platform/Tween.h"
@@ -21,7 +22,11 @@ ParticleSystem* ParticlesOf(const Weak<Object>& o) { return o ? o.get()->GetComp
 void BreakableCritters::OnCreate() {
     _collider = GetComponent<Collider>();
     if (_collider) _collider->meetsOnly = [](const Collider& other) { return IPassenger::Of(&other) != nullptr; };
-    if (Object* glow = _impactGlow.get()) glow->SetActive(false);
+    if (Object* glow = _impactGlow.get()) {
+        if (auto* mesh = glow->GetComponent<MeshRenderer>(); mesh && mesh->mesh.vertices.empty())
+            elements::RadialGlow(mesh->mesh, kFlashRadius, Color(1, 1, 1, 0.9f));
+        glow->SetActive(false);
+    }
 }
 
 void BreakableCritters::OnFirstFrame() {

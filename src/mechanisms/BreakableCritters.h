@@ -25,6 +25,7 @@ public:
 
     static constexpr float kGlowShrinkTime = 0.35f;  // seconds, unscaled
     static constexpr float kBurstVolume = 0.7f;
+    static constexpr float kFlashRadius = 46;  // units
 
     // Raised when it bursts, stored bursts at the start included (toggle doors count these).
     Event<> OnBreak;

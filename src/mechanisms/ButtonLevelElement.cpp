@@ -44,6 +44,10 @@ void ButtonLevelElement::SetUp() {
         _setUp = true;
         if (Object* essence = EssenceTransform.get()) _essenceStartPosition = essence->GetTransform().Position();
         if (Renderer* glow = Glow(); glow && _state == ButtonState::Unpressed) glow->color = GlowColor;
+        // A glow given only a mesh renderer gets the soft round light.
+        if (Object* o = _glowRenderer.get())
+            if (auto* mesh = o->GetComponent<MeshRenderer>(); mesh && mesh->mesh.vertices.empty())
+                elements::RadialGlow(mesh->mesh, kGlowRadius, Color::White());
         if (!LinkedDoor()) Log::Warning("ButtonLevelElement " + GetObject().Name() + ": no DoorToOpen; it opens nothing");
     }
     if (Door* door = LinkedDoor()) door->SetUp();
@@ -129,10 +133,9 @@ void ButtonLevelElement::FinishOpening() {
 
 void ButtonLevelElement::EssenceBack() {
     // The essence went into the door: it rests unseen where it started.
-    if (Object* essence = EssenceTransform.get()) essence->GetTransform().SetPosition(_essenceStartPosition);
-    if (ParticleSystem* particles = Essence()) {
-        particles->Stop();
-        particles->Clear();
+    if (Object* essence = EssenceTransform.get()) {
+        essence->GetTransform().SetPosition(_essenceStartPosition);
+        essence->SetActive(false);
     }
 }
 
@@ -141,7 +144,10 @@ void ButtonLevelElement::Reset() {
     StopSequences(*this);
     SetBubbleShown(true);
     if (Renderer* glow = Glow()) glow->color = GlowColor;
-    if (Object* essence = EssenceTransform.get()) essence->GetTransform().SetPosition(_essenceStartPosition);
+    if (Object* essence = EssenceTransform.get()) {
+        essence->SetActive(true);
+        essence->GetTransform().SetPosition(_essenceStartPosition);
+    }
     if (ParticleSystem* particles = Essence()) particles->Play();
     if (Door* door = LinkedDoor()) door->Reset();
     _state = ButtonState::Unpressed;

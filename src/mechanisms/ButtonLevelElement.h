@@ -43,6 +43,7 @@ public:
     // Within this of the door the essence has arrived, units.
     static constexpr float kArrival = 0.2f;
     static constexpr float kQuickGlowFade = 0.1f;  // seconds, a stored opening
+    static constexpr float kGlowRadius = 60;       // units
 
     // ---- engine calls ----
     void OnCreate() override;

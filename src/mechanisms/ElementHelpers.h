@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Math.h"
+#include "platform/Render.h"
 #include "platform/StateDump.h"
 
 namespace sq {
@@ -21,6 +22,9 @@ StateDump DumpEntry(StateDump& root, const Component& component, std::string_vie
 void PlaySound(Scene& scene, std::string_view clip, float volume = 1.0f);
 // Writes the level's record when the scene keeps one.
 void SaveProgress(Scene& scene);
+// A soft round light into `mesh` (cleared first): `centre` in the middle
+// fading to clear at `radius` units.
+void RadialGlow(Mesh& mesh, float radius, Color centre);
 
 }  // namespace elements
 }  // namespace sq
