@@ -80,13 +80,21 @@ protected:
     TouchControls* controls = nullptr;
     InputDriver* driver = nullptr;
 
-    static std::string DataDir() {
+    // Set to load again onto the data the last run left (a second visit).
+    bool keepDataDir = false;
+
+    // The test's data folder (preferences, the level file).
+    static std::string DataPath() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        const std::string dir = ScratchFolder() + "/squidge-player-" + name;
-        std::filesystem::remove_all(dir);
+        return ScratchFolder() + "/squidge-player-" + name;
+    }
+    // The same, emptied first unless keepDataDir.
+    std::string DataDir() const {
+        const std::string dir = DataPath();
+        if (!keepDataDir) std::filesystem::remove_all(dir);
         return dir;
     }
 
