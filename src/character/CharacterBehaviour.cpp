@@ -98,6 +98,7 @@ void CharacterBehaviour::DumpState(StateDump& root) const {
     player.Set("dead", _isDead);
     const NoDashGlowControl* glow = _glow.get();
     player.Set("noDashGlow", glow != nullptr && glow->IsOn());
+    player.Set("inWater", InWater);
 }
 
 // ---- read-only ----

@@ -113,6 +113,12 @@ void BreakablePlatform::BreakPlatform(IPassenger& player, COLLISIONSIDE side, bo
     if (IsDestroyed) return;
     if (SetPlayerState) player.EndDash();
     if (applySpeedReduction) ApplySpeedReduction(player, side);
+    // The pieces fly from the whole body, whatever its size.
+    if (Object* burst = DestroyEffect.get()) {
+        const Vec3 size = GetTransform().LossyScale();
+        burst->GetTransform().SetPosition(GetTransform().TransformPoint({0.5f, 0.5f, 0}));
+        if (auto* particles = burst->GetComponent<ParticleSystem>()) particles->BoxSize = {std::fabs(size.x), std::fabs(size.y)};
+    }
     Play(DestroyEffect, ShatterMain);
     if (Object* burst = DestroyEffect.get())
         for (Object* child : burst->Children())

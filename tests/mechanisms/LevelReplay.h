@@ -1,9 +1,12 @@
 #pragma once
 // A shipped level played with its recorded solution (assets/levels/NAME.input),
 // frame by frame, with the blob's centre checked against solid terrain at
-// every frame and the state dump read at the frames a test stops at.
+// every frame and the state dump read at the frames a test stops at. Each
+// test has its own data folder (ctest runs them side by side); a second
+// Start in one test plays on what the first left (a second visit).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,17 +24,24 @@ namespace sq::testing {
 
 class LevelReplay : public ::testing::Test {
 protected:
-    // Loads `level` with its solution attached.
-    void Start(const std::string& level) {
+    // Loads `level` with its solution attached, or with no input.
+    void Start(const std::string& level, bool withSolution = true) {
         level_ = level;
+        frames = 0;
+        if (dataDir.empty()) {
+            dataDir = ScratchFolder() + "/squidge-" + level + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::remove_all(dataDir);
+        }
         EngineOptions options;
         options.headless = true;
         options.render = true;  // screenshots only
         options.assetsDir = SQUIDGE_SOURCE_DIR "/assets";
-        options.dataDir = ScratchFolder() + "/squidge-" + level + "-replay";
+        options.dataDir = dataDir;
         engine = std::make_unique<Engine>(options);
         const auto loaded = engine->LoadSceneNow(level);
         ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+        if (!withSolution) return;
         auto script = InputScript::Load(SQUIDGE_SOURCE_DIR "/assets/levels/" + level + ".input");
         ASSERT_TRUE(script.ok()) << script.error().Describe();
         input = script.value();
@@ -83,6 +93,7 @@ protected:
         EXPECT_TRUE(engine->SaveScreenshot(path)) << path;
     }
 
+    std::string dataDir;
     std::unique_ptr<Engine> engine;
     InputScript input;
     int frames = 0;
