@@ -68,7 +68,9 @@ TEST_F(DoorButtonTest, TheTouchedButtonOpensItsDoorAfterTheEssenceFlightAndTheBl
     while (door->State() != DoorState::Open && blocked < 300) {
         Step();
         ++blocked;
-        if (door->State() == DoorState::Closed) ASSERT_TRUE(DoorSolid());
+        if (door->State() == DoorState::Closed) {
+            ASSERT_TRUE(DoorSolid());
+        }
         EXPECT_LE(Position().x + player->Width(), kDoorFace + 1) << "frame " << blocked;
     }
     ASSERT_EQ(door->State(), DoorState::Open);

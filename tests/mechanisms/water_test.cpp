@@ -101,7 +101,6 @@ TEST_F(WaterTest, ADashInWaterGoesAtHalfSpeedOverTheSameDistance) {
         Step();
         // The travel: the frames the blob moves at the dash's own speed.
         const float speed = std::fabs(player->DashVelocity.x) * (player->InWater ? 0.5f : 1.0f);
-        const float startX = Anchor().x;
         int frames = 0;
         float fastest = 0;
         for (int i = 0; i < 120 && player->CurrentMovementState() == MOVEMENTSTATE::DASHING; ++i) {
