@@ -1,5 +1,5 @@
 // What one moving piece costs a frame: a scene of many moving platforms,
-// squashers, bouncy or jelly platforms, each on its own stretch of floor,
+// squashers, bouncy or jelly platforms or bodies of water, each on its own stretch of floor,
 // against the same scene with the floors alone; and the heap allocations of
 // its steady-state frames.
 #include <benchmark/benchmark.h>
@@ -26,6 +26,7 @@ struct Piece {
     const char* prefab;
     Vec3 size;
     const char* goal;
+    double limitUs = 1;  // per piece per frame
 };
 
 // A frame of `count` pieces of one kind (none: the floors alone), in microseconds.
@@ -56,7 +57,7 @@ void BM_MovingPiece(benchmark::State& state, Piece piece) {
     const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["us_per_piece"] = perPiece;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
-    ReportGoal(std::string(piece.goal) + ", per piece per frame", perPiece, 1, "us");
+    ReportGoal(std::string(piece.goal) + ", per piece per frame", perPiece, piece.limitUs, "us");
     ReportGoal(std::string(piece.goal) + ": heap allocations per frame (malloc)",
                static_cast<double>(allocations) / frames, 0, "");
 }
@@ -67,6 +68,8 @@ const bool kRegistered = [] {
         {"Squasher", {140, 60, 1}, "a squasher shaking, slamming and pulling back"},
         {"BouncyPlatform", {96, 160, 1}, "a bouncy platform"},
         {"JellyPlatform", {192, 96, 1}, "a jelly block"},
+        // Bodies of water overlap their neighbours' floors; none holds a blob.
+        {"Water", {1000, 200, 1}, "a body of water 1,000 units wide at rest", 5},
     };
     for (const Piece& piece : pieces)
         benchmark::RegisterBenchmark((std::string("BM_MovingPiece/") + piece.prefab).c_str(), BM_MovingPiece, piece)
