@@ -71,7 +71,6 @@ def build():
         point("Last Door", "ToggleDoor", toggle_x, LOW,
               [prop("ToggleDoor.ToggledBy", "string", json.dumps([c["name"] for c in critters]))]),
         point("Dash Critter", "DashCritter", 330, START + 120),
-        point("Level Manager", "LevelManager", 100, 1500),
     ]
     markers = _objects.player_markers(START, "#ff1d2230")
     audio = _objects.audio_players(1540, "music/world1")
@@ -80,6 +79,10 @@ def build():
         object_layer(2, "Mechanisms", mechanisms),
         object_layer(3, "Markers", markers),
         object_layer(4, "Audio", audio),
+        # The keeper of the level's saved progress: the doors, walls and critters left as they were.
+        object_layer(5, "Progress", [point("Level Manager", "LevelManager", 100, 1500)]),
+        # The heads-up display: caption, essence row, pause and hint buttons.
+        object_layer(6, "Interface", [point("HUD", "HUD", 0, 0)]),
     ]
     return tiled_map.tiled_map(WIDTH_TILES, HEIGHT_TILES, layers, _objects.next_id)
 
