@@ -47,14 +47,14 @@ ensure_source_lines() {
 }
 
 fetch() {  # source package, version -> unpacked folder (the only thing it prints on stdout)
-    local package=$1 version=$2 spec=$1
-    [ -n "$version" ] && spec="$package=$version"
+    local package=$1 version=$2 wanted=$1
+    [ -n "$version" ] && wanted="$package=$version"
     local found
     found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -1)
     if [ -z "$found" ] || [ ! -f "$deps/src/.$package.version" ] || [ "$(cat "$deps/src/.$package.version")" != "$version" ]; then
         ensure_source_lines
         rm -rf "$deps/src/$package-"[0-9]*
-        (cd "$deps/src" && apt-get source -q --download-only "$spec" >&2)
+        (cd "$deps/src" && apt-get source -q --download-only "$wanted" >&2)
         (cd "$deps/src" && dpkg-source -x --no-check "$(ls -t "$package"_*.dsc | head -1)" >&2)
         echo "$version" > "$deps/src/.$package.version"
         found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -1)
